@@ -1,0 +1,94 @@
+// PlatformTesting.h - hooks for headless tests: answers for modal dialogs, reading what a window
+// shows, fixed text metrics, and real input delivered through Qt. Never used by the program.
+#pragma once
+
+#include "PlatformTypes.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TWindow;
+
+namespace PlatformTesting {
+
+/// Makes the one QApplication of a test program, headless (QT_QPA_PLATFORM=offscreen when unset),
+/// and turns on test mode: a modal dialog, message box or file dialog without a queued answer
+/// is answered at once with OK (message boxes, dialogs) or Cancel (file dialogs), and recorded.
+void InitHeadless(int& argc, char** argv);
+
+// Answers for the next modal windows, used in the order they open.
+void AnswerNextMessageBox(int result = IDOK, int afterMilliseconds = 0);
+void AnswerNextDialog(int result, int afterMilliseconds = 0);
+/// A path answers OK with that path; std::nullopt answers Cancel.
+void AnswerNextFileDialog(std::optional<std::string> path);
+void ClearAnswers();
+
+struct TShownMessage {
+    std::string Text;
+    std::string Caption;
+    UINT Style = 0;
+};
+const std::vector<TShownMessage>& ShownMessages();
+struct TShownDialog {
+    std::string ResourceName;   ///< "ABOUT", "CONFIRMDIALOG", "32512", "32513"
+    std::string StartPath;      ///< file dialogs: the path or filter they started from
+    int Result = 0;
+};
+const std::vector<TShownDialog>& ShownDialogs();
+void ClearShown();
+
+/// Fixes the metrics GetTextMetrics reports, so layouts can be checked against exact figures.
+void SetTextMetrics(int height, int aveCharWidth);
+/// Lets the next SetTimer calls fail (0 = none fail).
+void FailNextSetTimers(int count);
+bool TimerActive(HWND wnd, UINT id);
+UINT TimerInterval(HWND wnd, UINT id);
+
+// Reading what a window shows.
+int ClientWidth(HWND wnd);
+int ClientHeight(HWND wnd);
+/// The client surface's pixel as a COLORREF.
+COLORREF ClientPixel(HWND wnd, int x, int y);
+/// A memory context's selected bitmap's pixel.
+COLORREF DcPixel(HDC dc, int x, int y);
+std::string WindowText(HWND wnd);
+std::string WindowTitle(HWND wnd);
+/// Child control of the window with that id (-1 finds the first static), or nullptr.
+HWND ChildWindow(HWND parent, int id);
+RECT ChildRect(HWND child);
+bool MenuItemChecked(HWND wnd, int id);
+bool MenuItemGrayed(HWND wnd, int id);
+std::string MenuItemText(HWND wnd, int id);
+/// The menu bar's popup texts, left to right, and whether the last stands apart at the right end.
+std::vector<std::string> MenuBarTexts(HWND wnd);
+bool HelpViewerOpen();
+struct THelpCall { std::string File; UINT Command = 0; };
+const std::vector<THelpCall>& HelpCalls();
+int LiveGdiObjects();   ///< pens, brushes, bitmaps and memory contexts not yet freed
+
+// Driving a window.
+/// Does what TApplication::Run does before its loop: creates and shows the window.
+void CreateAndShow(TWindow* window);
+void ProcessEvents(int milliseconds = 0);
+/// Processes events until the predicate holds or the timeout passes; returns the predicate.
+bool WaitFor(const std::function<bool()>& predicate, int timeoutMilliseconds = 5000);
+/// Resizes the window so that its client area has this size; WM_SIZE follows.
+void ResizeClient(HWND wnd, int width, int height);
+void Minimize(HWND wnd);
+void Restore(HWND wnd);
+/// Asks the window to close the way the window manager would (the title bar's close button).
+void RequestClose(HWND wnd);
+bool WindowExists(HWND wnd);
+
+// Real input through Qt events, in client coordinates; button 0 = left, 1 = right.
+void MousePress(HWND wnd, int button, int x, int y);
+void MouseRelease(HWND wnd, int button, int x, int y);
+void MouseMove(HWND wnd, int x, int y);
+void MouseDoubleClick(HWND wnd, int button, int x, int y);
+void KeyPress(HWND wnd, WPARAM virtualKey, bool autoRepeat = false);
+void ClickButton(HWND button);
+void TriggerMenuCommand(HWND wnd, int id);   ///< as a click on the item; a greyed item does nothing
+
+} // namespace PlatformTesting
