@@ -1,0 +1,202 @@
+// LifeWindow.h - the main window: the grid, its drawing, editing, run control, layout and files.
+#pragma once
+
+#include "CanvasBitmap.h"
+#include "CellSprite.h"
+#include "Framework.h"
+#include "LifeGrid.h"
+#include "Platform.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+/// Four edges of a rectangle, inclusive or exclusive as each field says.
+struct TRect16 {
+    int16_t left = 0;
+    int16_t top = 0;
+    int16_t right = 0;
+    int16_t bottom = 0;
+};
+
+// Menu command and child control ids.
+enum : int {
+    CM_LOAD = 24330, CM_SAVE = 24333, CM_SAVEAS = 24334, CM_ERASEALL = 130, CM_CENTER = 131, CM_EXIT = 202,
+    CM_CUT = 205, CM_COPY = 206, CM_PASTE = 207, CM_HFLIP = 208, CM_VFLIP = 209, CM_ROTATE = 210,
+    CM_SHOWGRID = 211, CM_REVERSEBUTTONS = 212, CM_NOTIFYTRUNCATION = 213,
+    CM_CELLSIZE3 = 111, CM_CELLSIZE20 = 116,
+    CM_TIMING_TENTH = 120, CM_TIMING_FIVE = 125,
+    CM_COLOR_RED = 140, CM_COLOR_RAINBOW = 147,
+    CM_HELPINDEX = 150, CM_ABOUT = 151,
+    ID_START = 101, ID_STOP = 102,
+};
+
+constexpr int SpriteCount = 8;
+constexpr UINT RunTimerId = 1;
+constexpr const char* AppTitle = "Conway's Game of Life";
+constexpr const char* HelpFileName = "MOSSBANK.HLP";
+constexpr const char* StartupFileName = "MOSSBANK.LIF";
+
+/// The program's one main window. It owns the grid by value, and the sprites, canvas, grid pen
+/// and child controls for its whole life; the controls, canvas and sprites are never null.
+/// After every layout VisibleCols == Grid.Width and VisibleRows == Grid.Height, and the canvas
+/// is CanvasWidth x CanvasHeight. Busy is nonzero while a handler changes the grid or the screen,
+/// which makes a timer tick that arrives from a nested modal loop do nothing.
+class TLifeWindow : public TWindow {
+public:
+    TLifeWindow(TWindow* parent, const char* title);
+    ~TLifeWindow() override;
+
+    // Framework overrides.
+    void GetWindowClass(TWndClass& wndClass) override;
+    void SetupWindow() override;
+    void Paint(HDC dc, PAINTSTRUCT& paint) override;
+    bool CanClose() override;
+
+    // Message handlers.
+    void WMGetMinMaxInfo(TMessage& msg);
+    void WMSize(TMessage& msg);
+    void WMCtlColor(TMessage& msg);
+    void WMTimer(TMessage& msg);
+    void WMKeyDown(TMessage& msg);
+    void WMLButtonDown(TMessage& msg);
+    void WMLButtonUp(TMessage& msg);
+    void WMLButtonDblClk(TMessage& msg);
+    void WMRButtonDown(TMessage& msg);
+    void WMRButtonUp(TMessage& msg);
+    void WMRButtonDblClk(TMessage& msg);
+    void WMMouseMove(TMessage& msg);
+
+    // State and menu (LifeWindow.cpp).
+    void UpdateMenu();
+
+    // Rendering (LifeWindowDraw.cpp).
+    void Redraw();
+    void DrawSelection(int16_t show, int16_t left, int16_t top, int16_t right, int16_t bottom);
+    void DrawMarker(int16_t show, int16_t column, int16_t row);
+    void DrawStatusFrame(HDC dc, const TRect16& rect);
+    /// Formats "Pop:  N    Gen:  N" from the grid into StatusText.
+    void FormatStatusText();
+    /// FormatStatusText, then shows it in the status control.
+    void ShowStatusText();
+
+    // Mouse editing (LifeWindowMouse.cpp). x and y are client pixels as the message words carry them.
+    void BeginStroke(int16_t x, int16_t y);
+    void EndStroke();
+    void BeginSelection(int16_t x, int16_t y);
+    void EndSelection();
+    void PlaceMarker(int16_t x, int16_t y);
+    void WMMouseMove(int16_t x, int16_t y);
+
+    // Keyboard and Edit commands (LifeWindowEdit.cpp).
+    void CutSelection();
+    void CopySelection();
+    void PasteAtMarker();
+    void FlipSelectionHorizontal();
+    void FlipSelectionVertical();
+    void RotateSelection();
+
+    // Run control and options (LifeWindowRun.cpp).
+    void StartClicked();
+    void StopClicked();
+    void SetTiming(UINT interval, int16_t commandId);
+    void SetColor(int16_t colorIndex, int16_t commandId);
+    void ToggleShowGrid();
+    void ToggleReverseButtons();
+    void ToggleNotifyTruncation();
+
+    // Layout (LifeWindowLayout.cpp).
+    void FitGridToWindow();
+    void LoadStartupPattern();
+    void SetCellSize(int16_t pitch, int16_t commandId);
+
+    // File menu (patterns/FileCommands.cpp).
+    void LoadPattern();
+    void SavePattern();
+    void SavePatternAs();
+    void EraseAll();
+    void CenterPattern();
+
+    // Application commands (LifeWindow.cpp).
+    void ExitCommand();
+    void HelpIndex();
+    void AboutBox();
+
+    // The window's state, in declaration order.
+    TLifeGrid Grid;
+    TCellSprite* Sprites[SpriteCount] = {};
+    TCanvasBitmap* Canvas = nullptr;
+    int16_t CellPitch = 8;
+    int16_t CellSizeCmd = 113;
+    int16_t ColorIndex = 0;
+    int16_t ColorCmd = 147;
+    int16_t ClientWidth = 0;
+    int16_t ClientHeight = 0;
+    int16_t CanvasWidth = 1;
+    int16_t CanvasHeight = 1;
+    int16_t OriginX = 0;
+    int16_t OriginY = 0;
+    int16_t VisibleCols = 0;
+    int16_t VisibleRows = 0;
+    TStatic* StatusStatic = nullptr;
+    TButton* StartButton = nullptr;
+    TButton* StopButton = nullptr;
+    char StatusText[256] = {};
+    HDC TempDC = nullptr;
+    TRect16 StatusRect;
+    TEXTMETRIC TextMetrics;
+    int16_t ButtonHeight = 0;
+    int16_t ButtonWidth = 0;
+    int16_t BarHeight = 0;
+    int16_t TextInset = 0;
+    int16_t Running = 0;
+    int16_t TimingCmd = 122;
+    std::string FileSpec;       ///< path of the Load dialog: the filter on entry, the chosen file after
+    std::string FileName;       ///< the file Save writes
+    std::FILE* PatternFile = nullptr;
+    char LineBuf[256] = {};
+    int16_t Selecting = 0;
+    int16_t Drawing = 0;
+    int16_t SelectionShown = 0;
+    int16_t ClipboardFull = 0;
+    int16_t MarkerShown = 0;
+    int16_t AnchorX = 0, AnchorY = 0;
+    int16_t DragX = 0, DragY = 0;
+    HPEN GridPen = nullptr;
+    TRect16 SelRect;
+    int16_t SizeType = 0;
+    int16_t PrevSizeType = 0;
+    TRect16 ClipRect;
+    int16_t MarkerX = 0, MarkerY = 0;
+    int16_t ShowGrid = 0;
+    int16_t ReverseButtons = 0;
+    int16_t DrawAdds = 0;
+    int16_t DrawErases = 0;
+    int16_t DirtyValid = 0;
+    TRect16 DirtyRect;
+    TApplication* App = nullptr;
+    int16_t FirstSize = 1;
+    int16_t NotifyTruncation = 1;
+    int16_t Busy = 0;
+
+    // Beyond the classic window: a pattern named on the command line replaces the startup file.
+    std::string StartupPath = StartupFileName;
+    bool StartupPathGiven = false;
+    /// 1 once a layout has been computed; a first size message that restores from an icon lays out anyway.
+    int16_t LaidOut = 0;
+
+private:
+    void BindHandlers();
+    void ReplaceCanvas();
+    void ReplaceControls();
+    void ShowTruncationWarning();
+    /// Paints a cell changed by the mouse onto the window and into the canvas.
+    void PaintMouseCell(int16_t col, int16_t row, TCellSprite* sprite);
+    void MoveSelection(WPARAM key);
+    void ShiftPattern(WPARAM key);
+    void StepOnce();
+    void DeleteSelection();
+    /// Reads a pattern file with the loader into the grid: false when it could not be read, with the
+    /// message already shown. Used by Load and by a file named on the command line.
+    bool ReadPatternFile(const std::string& path, uint32_t& leftOut);
+};
