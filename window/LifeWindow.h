@@ -184,9 +184,15 @@ public:
     bool StartupPathGiven = false;
     /// 1 once a layout has been computed; a first size message that restores from an icon lays out anyway.
     int16_t LaidOut = 0;
+    /// Marks of the startup pattern the reader could not place; the layout warns about them.
+    uint32_t PendingLeftOut = 0;
 
 private:
     void BindHandlers();
+    TCellSprite* SpriteFor(uint8_t cell) const;
+    void PaintCells(int left, int top, int right, int bottom);
+    void DrawGridLines(bool whole, int left, int top, int right, int bottom);
+    void CopyCanvasToWindow(bool whole, int left, int top, int right, int bottom);
     void ReplaceCanvas();
     void ReplaceControls();
     void ShowTruncationWarning();

@@ -1,0 +1,198 @@
+// LifeWindow.cpp - the main window's construction and destruction, menu state, dispatch table
+// and the application commands Exit, Help Index and About.
+#include "LifeWindow.h"
+
+namespace {
+
+const char* const SpriteNames[SpriteCount] = {
+    "black", "red", "orange", "yellow", "green", "blue", "indigo", "violet",
+};
+
+// Whole window, frame, caption and menu included.
+constexpr int MinWindowWidth = 280;
+constexpr int MinWindowHeight = 210;
+
+constexpr UINT TimingIntervals[] = {100, 250, 500, 1000, 2000, 5000};
+constexpr int16_t CellPitches[] = {4, 6, 8, 11, 16, 21};
+
+} // namespace
+
+TLifeWindow::TLifeWindow(TWindow* parent, const char* title)
+    : TWindow(parent, title)
+{
+    App = GetApplication();
+    // No window exists yet, so this is the screen's context: the sprites and the first canvas
+    // are made compatible with the screen, and the metrics are those of its default font.
+    TempDC = GetDC(HWindow);
+    GetTextMetrics(TempDC, &TextMetrics);
+    HINSTANCE instance = App ? App->Instance : nullptr;
+    for (int i = 0; i < SpriteCount; ++i)
+        Sprites[i] = new TCellSprite(instance, TempDC, SpriteNames[i]);
+    Canvas = new TCanvasBitmap(TempDC, 1, 1);
+    GridPen = CreatePen(PS_SOLID, 1, RGB(128, 128, 128));
+    ReleaseDC(HWindow, TempDC);
+    TempDC = nullptr;
+
+    TimingCmd = 122;
+    CellPitch = 8;
+    CellSizeCmd = 113;
+    ColorIndex = 0;
+    ColorCmd = 147;
+    Attr.X = 50;
+    Attr.Y = 50;
+    Attr.W = 500;
+    Attr.H = 375;
+    FormatStatusText();
+
+    // Placeholders keep the pointers valid until the first layout makes the real controls.
+    StatusStatic = new TStatic(this, -1, "", 0, 0, 80, 15, 25);
+    StartButton = new TButton(this, ID_START, "Start", 0, 0, 50, 30, false);
+    StopButton = new TButton(this, ID_STOP, "Stop", 50, 0, 50, 30, false);
+
+    ButtonHeight = int16_t(TextMetrics.tmHeight * 7 / 4);
+    BarHeight = ButtonHeight;
+    TextInset = int16_t((BarHeight - TextMetrics.tmHeight) / 2);
+    ButtonWidth = int16_t(TextMetrics.tmAveCharWidth * 7);
+    AssignMenu("Lifemenu");
+
+    SizeType = PrevSizeType = 0;
+    FileSpec = "*.LIF";
+    FileName = "PATTERN.LIF";
+    SelRect = TRect16{};
+    Selecting = Drawing = SelectionShown = ClipboardFull = MarkerShown = Running = 0;
+    ShowGrid = ReverseButtons = DrawAdds = DrawErases = DirtyValid = 0;
+    FirstSize = 1;
+    NotifyTruncation = 1;
+    Busy = 0;
+    BindHandlers();
+}
+
+TLifeWindow::~TLifeWindow()
+{
+    delete StatusStatic;
+    delete StartButton;
+    delete StopButton;
+    StatusStatic = nullptr;
+    StartButton = StopButton = nullptr;
+
+    // The grid pen must be selected nowhere when it is freed.
+    TempDC = GetDC(HWindow);
+    SelectObject(Canvas->MemDC, GetStockObject(BLACK_PEN));
+    SelectObject(TempDC, GetStockObject(BLACK_PEN));
+    DeleteObject(GridPen);
+    ReleaseDC(HWindow, TempDC);
+    TempDC = nullptr;
+
+    KillTimer(HWindow, RunTimerId);
+    for (TCellSprite*& sprite : Sprites) {
+        delete sprite;
+        sprite = nullptr;
+    }
+    delete Canvas;
+    Canvas = nullptr;
+}
+
+void TLifeWindow::GetWindowClass(TWndClass& wndClass)
+{
+    TWindow::GetWindowClass(wndClass);
+    wndClass.Background = GetStockObject(LTGRAY_BRUSH);
+    wndClass.Style |= CS_DBLCLKS;
+    wndClass.Icon = LoadIcon(App ? App->Instance : nullptr, "mossbank");
+}
+
+void TLifeWindow::WMGetMinMaxInfo(TMessage& msg)
+{
+    auto* info = reinterpret_cast<MINMAXINFO*>(msg.LParam);
+    info->ptMinTrackSize.x = MinWindowWidth;
+    info->ptMinTrackSize.y = MinWindowHeight;
+}
+
+void TLifeWindow::UpdateMenu()
+{
+    HMENU menu = GetMenu(HWindow);
+    const int16_t savedBusy = Busy;
+    Busy = 1;
+    const UINT selectionState = SelectionShown == 1 ? MF_ENABLED : MF_GRAYED;
+    for (int id : {CM_CUT, CM_COPY, CM_HFLIP, CM_VFLIP, CM_ROTATE})
+        EnableMenuItem(menu, id, selectionState);
+    EnableMenuItem(menu, CM_PASTE, ClipboardFull == 1 && MarkerShown == 1 ? MF_ENABLED : MF_GRAYED);
+    CheckMenuItem(menu, CM_SHOWGRID, ShowGrid == 1 ? MF_CHECKED : MF_UNCHECKED);
+    CheckMenuItem(menu, CM_REVERSEBUTTONS, ReverseButtons == 1 ? MF_CHECKED : MF_UNCHECKED);
+    CheckMenuItem(menu, CM_NOTIFYTRUNCATION, NotifyTruncation == 1 ? MF_CHECKED : MF_UNCHECKED);
+    Busy = savedBusy;
+}
+
+bool TLifeWindow::CanClose()
+{
+    WinHelp(HWindow, HelpFileName, HELP_QUIT, 0);
+    return true;
+}
+
+void TLifeWindow::ExitCommand()
+{
+    CloseWindow();
+}
+
+void TLifeWindow::HelpIndex()
+{
+    WinHelp(HWindow, HelpFileName, HELP_INDEX, 0);
+}
+
+void TLifeWindow::AboutBox()
+{
+    TDialog* about = new TDialog(this, "ABOUT");
+    if (App) {
+        App->ExecDialog(about);
+        return;
+    }
+    // A window made without an application object (as in tests) runs the box itself.
+    about->Execute();
+    delete about;
+}
+
+void TLifeWindow::BindHandlers()
+{
+    BindMessage(WM_GETMINMAXINFO, this, &TLifeWindow::WMGetMinMaxInfo);
+    BindMessage(WM_SIZE, this, &TLifeWindow::WMSize);
+    BindMessage(WM_CTLCOLOR, this, &TLifeWindow::WMCtlColor);
+    BindMessage(WM_TIMER, this, &TLifeWindow::WMTimer);
+    BindMessage(WM_KEYDOWN, this, &TLifeWindow::WMKeyDown);
+    BindMessage(WM_LBUTTONDOWN, this, &TLifeWindow::WMLButtonDown);
+    BindMessage(WM_LBUTTONUP, this, &TLifeWindow::WMLButtonUp);
+    BindMessage(WM_LBUTTONDBLCLK, this, &TLifeWindow::WMLButtonDblClk);
+    BindMessage(WM_RBUTTONDOWN, this, &TLifeWindow::WMRButtonDown);
+    BindMessage(WM_RBUTTONUP, this, &TLifeWindow::WMRButtonUp);
+    BindMessage(WM_RBUTTONDBLCLK, this, &TLifeWindow::WMRButtonDblClk);
+    BindMessage(WM_MOUSEMOVE, this, &TLifeWindow::WMMouseMove);
+    BindChildNotify(ID_START, [this](TMessage&) { StartClicked(); });
+    BindChildNotify(ID_STOP, [this](TMessage&) { StopClicked(); });
+
+    const std::pair<int, void (TLifeWindow::*)()> commands[] = {
+        {CM_LOAD, &TLifeWindow::LoadPattern},      {CM_SAVE, &TLifeWindow::SavePattern},
+        {CM_SAVEAS, &TLifeWindow::SavePatternAs},  {CM_ERASEALL, &TLifeWindow::EraseAll},
+        {CM_CENTER, &TLifeWindow::CenterPattern},  {CM_EXIT, &TLifeWindow::ExitCommand},
+        {CM_CUT, &TLifeWindow::CutSelection},      {CM_COPY, &TLifeWindow::CopySelection},
+        {CM_PASTE, &TLifeWindow::PasteAtMarker},   {CM_HFLIP, &TLifeWindow::FlipSelectionHorizontal},
+        {CM_VFLIP, &TLifeWindow::FlipSelectionVertical}, {CM_ROTATE, &TLifeWindow::RotateSelection},
+        {CM_SHOWGRID, &TLifeWindow::ToggleShowGrid},
+        {CM_REVERSEBUTTONS, &TLifeWindow::ToggleReverseButtons},
+        {CM_NOTIFYTRUNCATION, &TLifeWindow::ToggleNotifyTruncation},
+        {CM_HELPINDEX, &TLifeWindow::HelpIndex},   {CM_ABOUT, &TLifeWindow::AboutBox},
+    };
+    for (const auto& [id, handler] : commands)
+        BindCommand(id, [this, handler = handler](TMessage&) { (this->*handler)(); });
+
+    for (int i = 0; i < 6; ++i) {
+        const int16_t id = int16_t(CM_TIMING_TENTH + i);
+        const UINT interval = TimingIntervals[i];
+        BindCommand(id, [this, id, interval](TMessage&) { SetTiming(interval, id); });
+        const int16_t sizeId = int16_t(CM_CELLSIZE3 + i);
+        const int16_t pitch = CellPitches[i];
+        BindCommand(sizeId, [this, sizeId, pitch](TMessage&) { SetCellSize(pitch, sizeId); });
+    }
+    for (int16_t colour = 0; colour < 8; ++colour) {
+        // Red..Violet are 140..146 with colour indexes 1..7; Rainbow is 147 with index 0.
+        const int16_t id = int16_t(colour == 0 ? CM_COLOR_RAINBOW : CM_COLOR_RED + colour - 1);
+        BindCommand(id, [this, colour, id](TMessage&) { SetColor(colour, id); });
+    }
+}

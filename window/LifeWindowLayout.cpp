@@ -1,0 +1,141 @@
+// LifeWindowLayout.cpp - fitting the torus to the window: the layout at every size change, the
+// startup pattern, the canvas and controls made for each layout, and the Cell Size commands.
+#include "LifeWindow.h"
+#include "PatternFile.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* TruncationText = "Pattern truncated--too large for screen.";
+constexpr const char* TruncationCaption = "Conway's Life";
+
+/// Whole cells of the pitch that fit in the pixels, at least 1 and at most 253.
+int16_t CellsThatFit(int pixels, int pitch)
+{
+    const int cells = (pixels - 5) / pitch;
+    return int16_t(std::clamp(cells, 1, int(GridMax)));
+}
+
+} // namespace
+
+void TLifeWindow::FitGridToWindow()
+{
+    // Even a client area too small for one cell keeps a 1 x 1 torus: the engine needs one.
+    VisibleCols = CellsThatFit(ClientWidth, CellPitch);
+    VisibleRows = CellsThatFit(ClientHeight - BarHeight, CellPitch);
+    CanvasWidth = int16_t(VisibleCols * CellPitch + 1);
+    CanvasHeight = int16_t(VisibleRows * CellPitch + 1);
+    OriginX = int16_t((ClientWidth - CanvasWidth) / 2);
+    OriginY = int16_t((ClientHeight - (CanvasHeight + BarHeight)) / 2);
+
+    Grid.MoveToCorner();
+    Grid.Truncate(VisibleCols, VisibleRows);
+    if ((Grid.Truncated == 1 || PendingLeftOut > 0) && NotifyTruncation == 1)
+        ShowTruncationWarning();
+    Grid.Truncated = 0;
+    PendingLeftOut = 0;
+    Grid.Width = VisibleCols;
+    Grid.Height = VisibleRows;
+    Grid.CenterIn(VisibleCols, VisibleRows);
+}
+
+void TLifeWindow::ShowTruncationWarning()
+{
+    MessageBox(HWindow, TruncationText, TruncationCaption, MB_ICONWARNING);
+}
+
+void TLifeWindow::WMSize(TMessage& msg)
+{
+    PrevSizeType = SizeType;
+    SizeType = int16_t(msg.WParam);
+    if (SizeType == SIZE_MINIMIZED)
+        return;
+    const int16_t savedBusy = Busy;
+    Busy = 1;
+    if (FirstSize == 1) {
+        FirstSize = 0;
+        LoadStartupPattern();
+    }
+    // Restoring from an icon keeps the last layout, unless the window started as an icon and
+    // has never been laid out.
+    if (PrevSizeType != SIZE_MINIMIZED || LaidOut == 0) {
+        ClientWidth = int16_t(LoWord(msg.LParam));
+        ClientHeight = int16_t(HiWord(msg.LParam));
+        SelectionShown = 0;
+        MarkerShown = 0;
+        UpdateMenu();
+        StatusRect = TRect16{int16_t(2 * ButtonWidth + 1), int16_t(ClientHeight - BarHeight), ClientWidth,
+                             ClientHeight};
+        FitGridToWindow();
+        LaidOut = 1;
+    }
+    ReplaceCanvas();
+    ReplaceControls();
+    Busy = savedBusy;
+}
+
+void TLifeWindow::ReplaceCanvas()
+{
+    delete Canvas;
+    TempDC = GetDC(HWindow);
+    Canvas = new TCanvasBitmap(TempDC, CanvasWidth, CanvasHeight);
+    ReleaseDC(HWindow, TempDC);
+    TempDC = nullptr;
+}
+
+void TLifeWindow::ReplaceControls()
+{
+    delete StatusStatic;
+    delete StartButton;
+    delete StopButton;
+    const TRect16& r = StatusRect;
+    StatusStatic = new TStatic(this, -1, StatusText, r.left + 2 * TextInset, r.top + TextInset,
+                               r.right - (r.left + 4 * TextInset), TextMetrics.tmHeight + TextInset / 2, 14);
+    StartButton = new TButton(this, ID_START, "Start", 0, ClientHeight - ButtonHeight, ButtonWidth, ButtonHeight,
+                              false);
+    StopButton = new TButton(this, ID_STOP, "Stop", ButtonWidth, ClientHeight - ButtonHeight, ButtonWidth,
+                             ButtonHeight, false);
+    StatusStatic->Create();
+    StartButton->Create();
+    StopButton->Create();
+}
+
+void TLifeWindow::LoadStartupPattern()
+{
+    uint32_t leftOut = 0;
+    if (StartupPathGiven) {
+        // A file named on the command line is read like Load reads it, every format included.
+        if (ReadPatternFile(StartupPath, leftOut))
+            PendingLeftOut = leftOut;
+        Grid.RecomputeBox();
+        return;
+    }
+    PatternFile = std::fopen(StartupPath.c_str(), "r");
+    if (!PatternFile)
+        return;
+    leftOut = ReadPattern(PatternFile, Grid, LineBuf);
+    std::fclose(PatternFile);
+    PatternFile = nullptr;
+    Grid.RecomputeBox();
+    // Marks beyond what the grid can hold were cut as surely as the layout cuts: warn alike.
+    PendingLeftOut = leftOut;
+}
+
+void TLifeWindow::SetCellSize(int16_t pitch, int16_t commandId)
+{
+    const int16_t savedBusy = Busy;
+    Busy = 1;
+    CellPitch = pitch;
+    HMENU menu = GetMenu(HWindow);
+    CheckMenuItem(menu, UINT(CellSizeCmd), MF_UNCHECKED);
+    CellSizeCmd = commandId;
+    CheckMenuItem(menu, UINT(CellSizeCmd), MF_CHECKED);
+    FitGridToWindow();
+    ReplaceCanvas();
+    SelectionShown = 0;
+    MarkerShown = 0;
+    UpdateMenu();
+    InvalidateRect(HWindow, nullptr, true);
+    Busy = savedBusy;
+}
