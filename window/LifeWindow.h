@@ -198,6 +198,12 @@ private:
     void ShowTruncationWarning();
     /// Paints a cell changed by the mouse onto the window and into the canvas.
     void PaintMouseCell(int16_t col, int16_t row, TCellSprite* sprite);
+    /// Puts the marker back over a cell the mouse just painted, and rewrites the status text.
+    void ShowMouseEdit(int16_t col, int16_t row);
+    /// The drag of a drawing stroke over screen cell (col, row): adds a dead cell on the grid.
+    void ExtendStroke(int col, int row);
+    /// The drag of a selection to screen cell (col, row), clamped to the grid.
+    void StretchSelection(int col, int row);
     void MoveSelection(WPARAM key);
     void ShiftPattern(WPARAM key);
     void StepOnce();

@@ -1,0 +1,242 @@
+// LifeWindowMouse.cpp - mouse editing: drawing strokes, the selection rubber band and the paste marker.
+#include "LifeWindow.h"
+
+namespace {
+
+// Mouse messages carry the client position as two signed 16-bit words: x low, y high. While the
+// mouse is captured the pointer may be left of or above the client area, so the sign matters.
+int16_t MessageX(const TMessage& msg) { return int16_t(LoWord(msg.LParam)); }
+int16_t MessageY(const TMessage& msg) { return int16_t(HiWord(msg.LParam)); }
+
+/// The 0-based screen cell under a press. The offsets are taken as unsigned 16-bit numbers, so a
+/// press left of or above the canvas lands far beyond the grid and misses, as do the closing grid
+/// lines at the right and bottom edges.
+bool PressHit(const TLifeWindow& window, int16_t x, int16_t y, int16_t& col, int16_t& row)
+{
+    const unsigned pitch = unsigned(window.CellPitch);
+    const unsigned c = uint16_t(x - window.OriginX) / pitch;
+    const unsigned r = uint16_t(y - window.OriginY) / pitch;
+    if (c >= unsigned(window.Grid.Width) || r >= unsigned(window.Grid.Height))
+        return false;
+    col = int16_t(c);
+    row = int16_t(r);
+    return true;
+}
+
+/// The sprite of a cell the mouse makes live: red (age 1) by age, else the chosen colour.
+TCellSprite* NewCellSprite(const TLifeWindow& window)
+{
+    return window.Sprites[window.ColorIndex <= 1 ? 1 : window.ColorIndex];
+}
+
+} // namespace
+
+void TLifeWindow::WMLButtonDown(TMessage& msg)
+{
+    if (ReverseButtons)
+        BeginSelection(MessageX(msg), MessageY(msg));
+    else
+        BeginStroke(MessageX(msg), MessageY(msg));
+}
+
+void TLifeWindow::WMLButtonUp(TMessage&)
+{
+    if (ReverseButtons)
+        EndSelection();
+    else
+        EndStroke();
+}
+
+void TLifeWindow::WMRButtonDown(TMessage& msg)
+{
+    if (ReverseButtons)
+        BeginStroke(MessageX(msg), MessageY(msg));
+    else
+        BeginSelection(MessageX(msg), MessageY(msg));
+}
+
+void TLifeWindow::WMRButtonUp(TMessage&)
+{
+    if (ReverseButtons)
+        EndStroke();
+    else
+        EndSelection();
+}
+
+// The second press of a double-click arrives as this message instead of a press, so only the
+// selecting button reacts to it; the drawing button toggles its cell once per double-click.
+void TLifeWindow::WMLButtonDblClk(TMessage& msg)
+{
+    if (ReverseButtons)
+        PlaceMarker(MessageX(msg), MessageY(msg));
+}
+
+void TLifeWindow::WMRButtonDblClk(TMessage& msg)
+{
+    if (!ReverseButtons)
+        PlaceMarker(MessageX(msg), MessageY(msg));
+}
+
+void TLifeWindow::WMMouseMove(TMessage& msg)
+{
+    WMMouseMove(MessageX(msg), MessageY(msg));
+}
+
+void TLifeWindow::BeginStroke(int16_t x, int16_t y)
+{
+    int16_t col = 0, row = 0;
+    if (!PressHit(*this, x, y, col, row))
+        return;
+    Drawing = 1;
+    SetCapture(HWindow);
+    const int16_t savedBusy = Busy;
+    Busy = 1;
+    const int16_t gridX = int16_t(col + 1), gridY = int16_t(row + 1);
+    if (Grid.CellAt(gridX, gridY) == 0) {
+        DrawAdds = 1;
+        DrawErases = 0;
+        Grid.SetCell(gridX, gridY);
+        PaintMouseCell(col, row, NewCellSprite(*this));
+    } else if (!Running) {
+        DrawAdds = 0;
+        DrawErases = 1;
+        Grid.ClearCell(gridX, gridY);
+        PaintMouseCell(col, row, Sprites[0]);
+    } else {
+        // A press that changed nothing starts a stroke that changes nothing, even if the run
+        // ends while the button is still down.
+        DrawAdds = 0;
+        DrawErases = 0;
+    }
+    ShowMouseEdit(col, row);
+    Busy = savedBusy;
+}
+
+void TLifeWindow::WMMouseMove(int16_t x, int16_t y)
+{
+    if ((!Selecting && !Drawing) || Running)
+        return;
+    // Signed, truncating toward zero: a pointer less than a pitch left of or above the canvas
+    // still counts as the first column or row. Wider than 16 bits, so a far-off captured
+    // pointer cannot wrap round to the other side.
+    const int col = (int(x) - OriginX) / CellPitch;
+    const int row = (int(y) - OriginY) / CellPitch;
+    if (Drawing)
+        ExtendStroke(col, row);
+    else
+        StretchSelection(col, row);
+}
+
+void TLifeWindow::EndStroke()
+{
+    Drawing = 0;
+    ReleaseCapture();
+}
+
+void TLifeWindow::BeginSelection(int16_t x, int16_t y)
+{
+    if (Running)
+        return;
+    int16_t col = 0, row = 0;
+    if (!PressHit(*this, x, y, col, row)) {
+        Selecting = 0;
+        return;
+    }
+    AnchorX = DragX = col;
+    AnchorY = DragY = row;
+    if (SelectionShown == 1) {
+        DrawSelection(0, SelRect.left, SelRect.top, SelRect.right, SelRect.bottom);
+        SelectionShown = 0;
+    }
+    if (MarkerShown == 1) {
+        DrawMarker(0, int16_t(MarkerX - 1), int16_t(MarkerY - 1));
+        MarkerShown = 0;
+    }
+    UpdateMenu();
+    Selecting = 1;
+    SetCapture(HWindow);
+}
+
+void TLifeWindow::EndSelection()
+{
+    Selecting = 0;
+    ReleaseCapture();
+}
+
+void TLifeWindow::PlaceMarker(int16_t x, int16_t y)
+{
+    if (Running)
+        return;
+    int16_t col = 0, row = 0;
+    if (!PressHit(*this, x, y, col, row))
+        return;
+    if (SelectionShown == 1) {
+        DrawSelection(0, SelRect.left, SelRect.top, SelRect.right, SelRect.bottom);
+        SelectionShown = 0;
+    }
+    if (MarkerShown == 1)
+        DrawMarker(0, int16_t(MarkerX - 1), int16_t(MarkerY - 1));
+    DrawMarker(1, col, row);
+    MarkerX = int16_t(col + 1);
+    MarkerY = int16_t(row + 1);
+    MarkerShown = 1;
+    UpdateMenu();
+}
+
+void TLifeWindow::ExtendStroke(int col, int row)
+{
+    // A stroke that began by killing a cell kills no other, and an adding one never kills.
+    if (DrawAdds != 1)
+        return;
+    if (col < 0 || row < 0 || col >= Grid.Width || row >= Grid.Height)
+        return;
+    if (Grid.CellAt(col + 1, row + 1) != 0)
+        return;
+    Grid.SetCell(int16_t(col + 1), int16_t(row + 1));
+    PaintMouseCell(int16_t(col), int16_t(row), NewCellSprite(*this));
+    ShowMouseEdit(int16_t(col), int16_t(row));
+}
+
+void TLifeWindow::StretchSelection(int col, int row)
+{
+    const int lastCol = Grid.Width - 1, lastRow = Grid.Height - 1;
+    col = col > lastCol ? lastCol : (col < 0 ? 0 : col);
+    row = row > lastRow ? lastRow : (row < 0 ? 0 : row);
+    if (col == DragX && row == DragY)
+        return;
+    DragX = int16_t(col);
+    DragY = int16_t(row);
+    // The grid may have shrunk under a drag that holds the capture; the anchor must stay on it.
+    AnchorX = AnchorX > lastCol ? int16_t(lastCol) : AnchorX;
+    AnchorY = AnchorY > lastRow ? int16_t(lastRow) : AnchorY;
+    if (SelectionShown == 1)
+        DrawSelection(0, SelRect.left, SelRect.top, SelRect.right, SelRect.bottom);
+    SelRect.left = AnchorX < DragX ? AnchorX : DragX;
+    SelRect.top = AnchorY < DragY ? AnchorY : DragY;
+    SelRect.right = AnchorX > DragX ? AnchorX : DragX;
+    SelRect.bottom = AnchorY > DragY ? AnchorY : DragY;
+    DrawSelection(1, SelRect.left, SelRect.top, SelRect.right, SelRect.bottom);
+    if (SelectionShown == 0) {
+        SelectionShown = 1;
+        UpdateMenu();
+    }
+}
+
+void TLifeWindow::PaintMouseCell(int16_t col, int16_t row, TCellSprite* sprite)
+{
+    // Window and canvas get the same square, so a later redraw of the canvas shows no difference.
+    const int pitch = CellPitch;
+    TempDC = GetDC(HWindow);
+    sprite->DrawSquare(TempDC, OriginX + col * pitch + 1, OriginY + row * pitch + 1, pitch - 1);
+    ReleaseDC(HWindow, TempDC);
+    TempDC = nullptr;
+    sprite->DrawSquare(Canvas->MemDC, col * pitch + 1, row * pitch + 1, pitch - 1);
+}
+
+void TLifeWindow::ShowMouseEdit(int16_t col, int16_t row)
+{
+    // The new square covers the marker's cross; put it back on top.
+    if (MarkerShown == 1 && !Running && MarkerX - 1 == col && MarkerY - 1 == row)
+        DrawMarker(1, col, row);
+    ShowStatusText();
+}
