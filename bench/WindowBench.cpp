@@ -1,0 +1,113 @@
+// WindowBench.cpp - the main window's timer tick and whole redraw on the largest grid, headless.
+#include "LifeResources.h"
+#include "LifeWindow.h"
+#include "PlatformTesting.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+
+namespace {
+
+// A client area that holds 253 x 253 cells at pitch 4 above the button bar.
+constexpr int ClientW = 1030;
+constexpr int ClientH = 1060;
+constexpr int16_t Pitch = 4;
+constexpr int16_t Pitch4Command = 111;
+constexpr int SoupGenerations = 200;
+
+/// The one window the benchmarks share: 253 x 253 at pitch 4, Rainbow, grid lines on, holding
+/// a soup of half live cells stepped until it has settled into the usual mix of debris.
+std::unique_ptr<TLifeWindow> Soup;
+
+TLifeWindow& SoupWindow()
+{
+    if (Soup)
+        return *Soup;
+    Soup = std::make_unique<TLifeWindow>(nullptr, AppTitle);
+    Soup->FirstSize = 0;
+    PlatformTesting::CreateAndShow(Soup.get());
+    PlatformTesting::ResizeClient(Soup->HWindow, ClientW, ClientH);
+    PlatformTesting::WaitFor([&] { return Soup->ClientWidth == ClientW && Soup->ClientHeight == ClientH; });
+    // Only the ticks the benchmark sends may step the grid.
+    KillTimer(Soup->HWindow, RunTimerId);
+    Soup->SetCellSize(Pitch, Pitch4Command);
+    if (Soup->ShowGrid == 0)
+        Soup->ToggleShowGrid();
+
+    std::mt19937 random(20240601);
+    std::bernoulli_distribution half(0.5);
+    for (int16_t y = 1; y <= Soup->Grid.Height; ++y)
+        for (int16_t x = 1; x <= Soup->Grid.Width; ++x)
+            if (half(random))
+                Soup->Grid.SetCell(x, y);
+    for (int i = 0; i < SoupGenerations; ++i)
+        Soup->Grid.Step();
+    Soup->Redraw();
+    PlatformTesting::ProcessEvents();
+    return *Soup;
+}
+
+void ReportGrid(benchmark::State& state, const TLifeWindow& window)
+{
+    state.counters["cols"] = window.Grid.Width;
+    state.counters["rows"] = window.Grid.Height;
+    state.counters["population"] = window.Grid.Population;
+}
+
+// One timer tick: the step and the redraw of the box grown by one, into the client surface.
+void BM_TimerTick(benchmark::State& state)
+{
+    TLifeWindow& window = SoupWindow();
+    TMessage tick;
+    tick.Receiver = window.HWindow;
+    tick.Message = WM_TIMER;
+    tick.WParam = RunTimerId;
+    for (auto _ : state) {
+        window.Running = 1;
+        window.WMTimer(tick);
+    }
+    window.Running = 0;
+    ReportGrid(state, window);
+}
+BENCHMARK(BM_TimerTick)->Unit(benchmark::kMicrosecond);
+
+// The step alone on the same soup, so the redraw's share of a tick shows.
+void BM_StepOnly(benchmark::State& state)
+{
+    TLifeWindow& window = SoupWindow();
+    for (auto _ : state)
+        window.Grid.Step();
+    ReportGrid(state, window);
+}
+BENCHMARK(BM_StepOnly)->Unit(benchmark::kMicrosecond);
+
+// A whole redraw, as every paint does.
+void BM_WholeRedraw(benchmark::State& state)
+{
+    TLifeWindow& window = SoupWindow();
+    for (auto _ : state) {
+        window.DirtyValid = 0;
+        window.Redraw();
+    }
+    ReportGrid(state, window);
+}
+BENCHMARK(BM_WholeRedraw)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    PlatformTesting::InitHeadless(argc, argv);
+    RegisterLifeResources();
+    PlatformTesting::SetTextMetrics(16, 8);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The window goes while the application that shows it still exists.
+    Soup.reset();
+    return 0;
+}

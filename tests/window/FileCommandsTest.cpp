@@ -1,0 +1,560 @@
+// FileCommandsTest.cpp - the File menu: Load, Save, Save As, Erase all and Center, with their dialogs and messages.
+#include "WindowFixture.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* TruncatedText = "Pattern truncated--too large for screen.";
+
+/// A fresh folder under the system's temporary folder, removed with everything in it.
+class TTempFolder {
+public:
+    TTempFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "mossbank-files-XXXXXX").string();
+        Path = mkdtemp(pattern.data()) ? pattern : "";
+    }
+    ~TTempFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(Path, ignored);
+    }
+    std::string File(const std::string& name) const { return (fs::path(Path) / name).string(); }
+    /// Names of the entries in the folder, sorted.
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Path))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string Path;
+};
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// Lets writes to files beyond `bytes` fail for its lifetime, the way a full disk makes them fail.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &Saved);
+        OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = Saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &Saved);
+        std::signal(SIGXFSZ, OldHandler);
+    }
+
+private:
+    rlimit Saved{};
+    void (*OldHandler)(int) = nullptr;
+};
+
+class FileCommands : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        ASSERT_FALSE(Folder.Path.empty());
+    }
+
+    /// Shows the window without its real timer, so only the ticks a test sends arrive.
+    TLifeWindow& ShowQuiet()
+    {
+        TLifeWindow& window = Show();
+        KillTimer(window.HWindow, RunTimerId);
+        return window;
+    }
+
+    void Command(int id) { Window->DispatchCommand(id); }
+
+    /// Loads the file through the Load command's dialog.
+    void Load(const std::string& path)
+    {
+        PlatformTesting::AnswerNextFileDialog(path);
+        Command(CM_LOAD);
+    }
+
+    static const std::vector<PlatformTesting::TShownMessage>& Messages() { return PlatformTesting::ShownMessages(); }
+
+    int MessagesWithText(const std::string& text) const
+    {
+        int count = 0;
+        for (const auto& shown : PlatformTesting::ShownMessages())
+            count += shown.Text == text ? 1 : 0;
+        return count;
+    }
+
+    /// The live cells as a set of (x, y), to compare whole patterns.
+    std::vector<std::pair<int, int>> LiveCells() const
+    {
+        std::vector<std::pair<int, int>> cells;
+        for (int y = 1; y <= Window->Grid.Height; ++y)
+            for (int x = 1; x <= Window->Grid.Width; ++x)
+                if (Window->Grid.CellAt(x, y) >= 16)
+                    cells.emplace_back(x, y);
+        return cells;
+    }
+
+    TTempFolder Folder;
+};
+
+// Load ---------------------------------------------------------------------------------------------
+
+TEST_F(FileCommands, CancelledLoadKeepsTheGridAndStopsTheRun)
+{
+    TLifeWindow& window = ShowQuiet();
+    Place(10, 10, {"OOO"});
+    window.Running = 1;
+    PlatformTesting::AnswerNextFileDialog(std::nullopt);
+    Command(CM_LOAD);
+    EXPECT_EQ(window.Running, 0);
+    EXPECT_EQ(window.Grid.Population, 3u);
+    EXPECT_EQ(CellColor(11, 10), SpriteColors[1]);
+    ASSERT_EQ(PlatformTesting::ShownDialogs().size(), 1u);
+    EXPECT_EQ(PlatformTesting::ShownDialogs()[0].ResourceName, "32512");
+    EXPECT_EQ(PlatformTesting::ShownDialogs()[0].StartPath, "*.LIF");
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(FileCommands, LoadReplacesTheGridAndCentresThePattern)
+{
+    TLifeWindow& window = ShowQuiet();
+    Place(1, 1, {"O"});
+    window.Grid.Generation = 7;
+    window.SelRect = {1, 1, 2, 2};
+    window.SelectionShown = 1;
+    const std::string path = Folder.File("glider.LIF");
+    WriteText(path, "#a glider\n.*\n..x\n1X*\n");
+    Load(path);
+
+    EXPECT_EQ(window.Grid.Generation, 0u);
+    EXPECT_EQ(window.SelectionShown, 0);
+    // 49 x 33 visible: a 3 x 3 pattern moves right by 23 and down by 15.
+    const std::vector<std::pair<int, int>> expected = {{24, 18}, {25, 16}, {25, 18}, {26, 17}, {26, 18}};
+    auto cells = LiveCells();
+    std::sort(cells.begin(), cells.end());
+    EXPECT_EQ(cells, expected);
+    EXPECT_EQ(CellColor(25, 16), SpriteColors[1]);
+    EXPECT_EQ(CellColor(1, 1), Black);
+    EXPECT_EQ(window.FileSpec, path);
+    EXPECT_EQ(window.FileName, "PATTERN.LIF") << "Load does not change the name Save writes";
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(window.Busy, 0);
+}
+
+TEST_F(FileCommands, LoadOfAnEmptyFileLeavesAnEmptyGridAtGenerationZero)
+{
+    TLifeWindow& window = ShowQuiet();
+    Place(10, 10, {"OO"});
+    window.Grid.Generation = 12;
+    const std::string path = Folder.File("empty.lif");
+    WriteText(path, "");
+    Load(path);
+    EXPECT_EQ(window.Grid.Population, 0u);
+    EXPECT_EQ(window.Grid.Generation, 0u);
+    EXPECT_EQ(CellColor(10, 10), Black);
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(FileCommands, LoadCutsAPatternLargerThanTheGridToItsTopLeftPart)
+{
+    // 60 columns by 40 rows against 49 x 33 visible cells: a full rectangle, so what is kept shows.
+    std::string text;
+    for (int row = 0; row < 40; ++row)
+        text += std::string(60, '*') + "\n";
+    const std::string path = Folder.File("big.lif");
+    WriteText(path, text);
+    for (int16_t notify : {1, 0}) {
+        SCOPED_TRACE(notify);
+        TLifeWindow& window = ShowQuiet();
+        window.NotifyTruncation = notify;
+        PlatformTesting::ClearShown();
+        Load(path);
+        EXPECT_EQ(window.Grid.Population, 49u * 33u);
+        EXPECT_EQ(window.Grid.Truncated, 0);
+        EXPECT_EQ(MessagesWithText(TruncatedText), notify == 1 ? 1 : 0);
+        if (notify == 1) {
+            EXPECT_EQ(Messages()[0].Caption, "Conway's Life");
+            EXPECT_EQ(Messages()[0].Style, UINT(MB_ICONWARNING));
+        }
+        EXPECT_EQ(Messages().size(), size_t(notify));
+    }
+}
+
+TEST_F(FileCommands, LoadMovesThePatternToTheCornerBeforeItCuts)
+{
+    // Live rows 40 on of the file, against 33 visible rows.
+    const struct { const char* Name; int LastRow; unsigned Population; int Warnings; } Cases[] = {
+        {"rows 40..60 fit once moved up", 60, 21, 0},
+        {"rows 40..80 keep their top 33", 80, 33, 1},
+    };
+    for (const auto& test : Cases) {
+        SCOPED_TRACE(test.Name);
+        std::string text(39, '\n');
+        for (int row = 40; row <= test.LastRow; ++row)
+            text += "*\n";
+        const std::string path = Folder.File("tall.lif");
+        WriteText(path, text);
+        TLifeWindow& window = ShowQuiet();
+        PlatformTesting::ClearShown();
+        Load(path);
+        EXPECT_EQ(window.Grid.Population, test.Population);
+        EXPECT_EQ(MessagesWithText(TruncatedText), test.Warnings);
+        // Centred: the kept column stands in column 25 of 49.
+        EXPECT_EQ(window.Grid.BoxLeft, 25);
+        EXPECT_EQ(window.Grid.BoxTop, (33 - int(test.Population) + 1) / 2 + 1);
+    }
+}
+
+TEST_F(FileCommands, LoadWarnsOnceAboutMarksBeyondTheLargestGrid)
+{
+    TLifeWindow& window = ShowQuiet();
+    // Column 300 lies beyond any grid; what is left fits the visible grid without a cut.
+    const std::string path = Folder.File("wide.lif");
+    WriteText(path, "*" + std::string(298, '.') + "*\n");
+    Load(path);
+    EXPECT_EQ(window.Grid.Population, 1u);
+    EXPECT_EQ(MessagesWithText(TruncatedText), 1);
+    EXPECT_EQ(Messages().size(), 1u);
+
+    window.NotifyTruncation = 0;
+    PlatformTesting::ClearShown();
+    Load(path);
+    EXPECT_EQ(window.Grid.Population, 1u);
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(FileCommands, LoadReadsRleAndTellsOfAnotherRule)
+{
+    const struct { const char* Rule; const char* Notice; } Cases[] = {
+        {"B3/S23", nullptr},
+        {"B36/S23", "This pattern's rule is B36/S23; it runs here under Conway's rule B3/S23."},
+    };
+    for (const auto& test : Cases) {
+        SCOPED_TRACE(test.Rule);
+        TLifeWindow& window = ShowQuiet();
+        PlatformTesting::ClearShown();
+        const std::string path = Folder.File("glider.rle");
+        WriteText(path, std::string("#N Glider\nx = 3, y = 3, rule = ") + test.Rule + "\nbo$2bo$3o!\n");
+        Load(path);
+        EXPECT_EQ(window.Grid.Population, 5u);
+        EXPECT_EQ(window.Grid.BoxLeft, 24);
+        EXPECT_EQ(window.Grid.BoxTop, 16);
+        EXPECT_EQ(window.Grid.CellAt(25, 16), 0x10);
+        if (!test.Notice) {
+            EXPECT_TRUE(Messages().empty());
+            continue;
+        }
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_EQ(Messages()[0].Text, test.Notice);
+        EXPECT_EQ(Messages()[0].Caption, "Conway's Life");
+        EXPECT_EQ(Messages()[0].Style, UINT(MB_OK));
+    }
+}
+
+TEST_F(FileCommands, LoadThatCannotReadTheFileKeepsTheGridAndItsGeneration)
+{
+    const std::string bad = Folder.File("bad.rle");
+    WriteText(bad, "x = 3, y = 3\nbo$2bo$3q!\n");
+    const std::string missing = Folder.File("no/such.lif");
+    const struct { const char* Name; std::string Path; std::string Prefix; } Cases[] = {
+        {"malformed RLE", bad, "Can't read file " + bad + ": "},
+        {"missing file", missing, "Can't open file " + missing},
+    };
+    for (const auto& test : Cases) {
+        SCOPED_TRACE(test.Name);
+        TLifeWindow& window = ShowQuiet();
+        PlatformTesting::ClearShown();
+        Place(10, 10, {"OOO"});
+        window.Grid.Generation = 42;
+        window.Running = 1;
+        Load(test.Path);
+        EXPECT_EQ(window.Running, 0);
+        EXPECT_EQ(window.Grid.Population, 3u);
+        EXPECT_EQ(window.Grid.Generation, 42u);
+        EXPECT_EQ(CellColor(10, 10), SpriteColors[1]);
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_EQ(Messages()[0].Text.rfind(test.Prefix, 0), 0u) << Messages()[0].Text;
+        EXPECT_EQ(Messages()[0].Caption, "Conway's LIFE");
+        EXPECT_EQ(Messages()[0].Style, UINT(MB_OK));
+    }
+}
+
+TEST_F(FileCommands, MalformedRleNamesTheLoadersReason)
+{
+    ShowQuiet();
+    const std::string bad = Folder.File("bad.rle");
+    WriteText(bad, "x = 3, y = 3\nbo$2bo$3q!\n");
+    Load(bad);
+    ASSERT_EQ(Messages().size(), 1u);
+    const std::string prefix = "Can't read file " + bad + ": ";
+    const std::string& text = Messages()[0].Text;
+    ASSERT_GT(text.size(), prefix.size());
+    EXPECT_NE(text.find("line 2", prefix.size()), std::string::npos) << text;
+}
+
+TEST_F(FileCommands, LongPathsAreShownWhole)
+{
+    ShowQuiet();
+    const std::string path = Folder.File(std::string(200, 'd') + "/" + std::string(150, 'f') + ".lif");
+    Load(path);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].Text, "Can't open file " + path);
+}
+
+// Save and Save As ---------------------------------------------------------------------------------
+
+TEST_F(FileCommands, SaveAsToANewNameWritesItAndEnablesSave)
+{
+    TLifeWindow& window = ShowQuiet();
+    ASSERT_TRUE(PlatformTesting::MenuItemGrayed(window.HWindow, CM_SAVE));
+    Place(5, 7, {"O.O", ".O."});
+    window.Running = 1;
+    const std::string path = Folder.File("new.lif");
+    PlatformTesting::AnswerNextFileDialog(path);
+    Command(CM_SAVEAS);
+    EXPECT_EQ(window.Running, 0);
+    EXPECT_EQ(window.FileName, path);
+    EXPECT_EQ(ReadText(path), "*.*\n.*.\n");
+    EXPECT_FALSE(PlatformTesting::MenuItemGrayed(window.HWindow, CM_SAVE));
+    ASSERT_EQ(PlatformTesting::ShownDialogs().size(), 1u);
+    EXPECT_EQ(PlatformTesting::ShownDialogs()[0].ResourceName, "32513");
+    EXPECT_EQ(PlatformTesting::ShownDialogs()[0].StartPath, "PATTERN.LIF");
+
+    window.Grid.SetCell(30, 20);
+    Command(CM_SAVE);
+    EXPECT_EQ(PlatformTesting::ShownDialogs().size(), 1u) << "Save asks nothing";
+    EXPECT_EQ(ReadText(path).size(), size_t(14 * 26 + 14)) << "the box now spans 26 columns of 14 rows";
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Folder.Entries(), std::vector<std::string>{"new.lif"});
+}
+
+TEST_F(FileCommands, SaveAsWritesRleForAnRleName)
+{
+    TLifeWindow& window = ShowQuiet();
+    Place(5, 7, {".O.", "..O", "OOO"});
+    const std::string path = Folder.File("glider.RLE");
+    PlatformTesting::AnswerNextFileDialog(path);
+    Command(CM_SAVEAS);
+    const std::string text = ReadText(path);
+    EXPECT_EQ(text.rfind("x = 3, y = 3", 0), 0u) << text;
+    // Loading it back gives the same glider.
+    Load(path);
+    EXPECT_EQ(window.Grid.Population, 5u);
+}
+
+TEST_F(FileCommands, SaveAsOnAnExistingFileAsksBeforeReplacingIt)
+{
+    TLifeWindow& window = ShowQuiet();
+    Place(5, 5, {"O"});
+    const std::string path = Folder.File("old.lif");
+    WriteText(path, "old\n");
+
+    // Cancel at the question brings the file dialog back with that name; Cancel there keeps all.
+    PlatformTesting::AnswerNextFileDialog(path);
+    PlatformTesting::AnswerNextDialog(IDCANCEL);
+    PlatformTesting::AnswerNextFileDialog(std::nullopt);
+    Command(CM_SAVEAS);
+    const auto& dialogs = PlatformTesting::ShownDialogs();
+    ASSERT_EQ(dialogs.size(), 3u);
+    EXPECT_EQ(dialogs[1].ResourceName, "CONFIRMDIALOG");
+    EXPECT_EQ(dialogs[2].ResourceName, "32513");
+    EXPECT_EQ(dialogs[2].StartPath, path);
+    EXPECT_EQ(window.FileName, "PATTERN.LIF");
+    EXPECT_EQ(ReadText(path), "old\n");
+    EXPECT_TRUE(PlatformTesting::MenuItemGrayed(window.HWindow, CM_SAVE));
+
+    // OK replaces it.
+    PlatformTesting::ClearShown();
+    PlatformTesting::AnswerNextFileDialog(path);
+    PlatformTesting::AnswerNextDialog(IDOK);
+    Command(CM_SAVEAS);
+    EXPECT_EQ(PlatformTesting::ShownDialogs().size(), 2u);
+    EXPECT_EQ(window.FileName, path);
+    EXPECT_EQ(ReadText(path), "*\n");
+    EXPECT_FALSE(PlatformTesting::MenuItemGrayed(window.HWindow, CM_SAVE));
+}
+
+TEST_F(FileCommands, SaveAsAsksAlsoWhenTheFileCannotBeRead)
+{
+    ShowQuiet();
+    // A link to nothing: the name is taken, yet opening it for reading fails.
+    const std::string path = Folder.File("taken.lif");
+    fs::create_symlink(Folder.File("nowhere"), path);
+    PlatformTesting::AnswerNextFileDialog(path);
+    PlatformTesting::AnswerNextDialog(IDCANCEL);
+    PlatformTesting::AnswerNextFileDialog(std::nullopt);
+    Command(CM_SAVEAS);
+    ASSERT_GE(PlatformTesting::ShownDialogs().size(), 2u);
+    EXPECT_EQ(PlatformTesting::ShownDialogs()[1].ResourceName, "CONFIRMDIALOG");
+}
+
+TEST_F(FileCommands, FailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile)
+{
+    TLifeWindow& window = ShowQuiet();
+    Place(1, 1, {std::string(40, 'O'), std::string(40, 'O')});
+    const std::string path = Folder.File("old.lif");
+    WriteText(path, "old\n");
+    window.FileName = path;
+    {
+        TFileSizeLimit limit(16);
+        Command(CM_SAVE);
+    }
+    EXPECT_EQ(ReadText(path), "old\n");
+    EXPECT_EQ(Folder.Entries(), std::vector<std::string>{"old.lif"});
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].Text, "Error writing file " + path);
+    EXPECT_EQ(Messages()[0].Caption, "Conway's LIFE");
+    EXPECT_EQ(Messages()[0].Style, UINT(MB_OK));
+}
+
+TEST_F(FileCommands, SaveAsThatCannotWriteKeepsTheNewNameAndSaveGrey)
+{
+    TLifeWindow& window = ShowQuiet();
+    Place(1, 1, {"OO"});
+    const std::string path = Folder.File("missing/new.lif");
+    PlatformTesting::AnswerNextFileDialog(path);
+    Command(CM_SAVEAS);
+    EXPECT_EQ(window.FileName, path);
+    EXPECT_TRUE(PlatformTesting::MenuItemGrayed(window.HWindow, CM_SAVE));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].Text, "Can't open file " + path);
+    EXPECT_EQ(Messages()[0].Caption, "Conway's LIFE");
+    EXPECT_FALSE(fs::exists(Folder.File("missing")));
+}
+
+// Erase all and Center -----------------------------------------------------------------------------
+
+TEST_F(FileCommands, EraseAllKeepsTheClipboard)
+{
+    TLifeWindow& window = ShowQuiet();
+    Place(10, 10, {"OO", "OO"});
+    window.Grid.CopyRegion(MakePoint(10, 10), MakePoint(11, 11));
+    window.ClipboardFull = 1;
+    window.ClipRect = {10, 10, 11, 11};
+    window.SelRect = {9, 9, 10, 10};
+    window.SelectionShown = 1;
+    window.Grid.Generation = 5;
+    Command(CM_ERASEALL);
+    EXPECT_EQ(window.Grid.Population, 0u);
+    EXPECT_EQ(window.Grid.Generation, 0u);
+    EXPECT_EQ(window.SelectionShown, 0);
+    EXPECT_EQ(window.MarkerShown, 0);
+    EXPECT_EQ(CellColor(10, 10), Black);
+    EXPECT_EQ(window.ClipboardFull, 1);
+    EXPECT_TRUE(PlatformTesting::MenuItemGrayed(window.HWindow, CM_CUT));
+
+    window.Grid.PasteRegion(MakePoint(10, 10), MakePoint(11, 11), 20, 20);
+    EXPECT_EQ(window.Grid.Population, 4u) << "the block comes back from the clipboard";
+}
+
+TEST_F(FileCommands, EraseAllWhileRunningStopsTheRunAtTheNextTick)
+{
+    TLifeWindow& window = ShowQuiet();
+    Place(20, 10, {"OOO"});
+    window.DispatchChildNotify(ID_START, BN_CLICKED);
+    Command(CM_ERASEALL);
+    EXPECT_EQ(window.Running, 1);
+    Send(WM_TIMER, RunTimerId);
+    EXPECT_EQ(window.Running, 0);
+}
+
+TEST_F(FileCommands, CenterMovesThePatternButNotTheSelection)
+{
+    TLifeWindow& window = ShowQuiet();
+    Place(1, 1, {"OOO", "O..", ".O."});
+    window.SelRect = {0, 0, 2, 2};
+    window.SelectionShown = 1;
+    window.Redraw();
+    const int p = window.CellPitch;
+    Command(CM_CENTER);
+    // 49 x 33 visible: right by 23, down by 15.
+    EXPECT_EQ(window.Grid.BoxLeft, 24);
+    EXPECT_EQ(window.Grid.BoxTop, 16);
+    EXPECT_EQ(window.Grid.Population, 5u);
+    EXPECT_EQ(CellColor(24, 16), SpriteColors[1]);
+    EXPECT_EQ(CellColor(1, 1), Black);
+    EXPECT_EQ(window.SelectionShown, 1);
+    EXPECT_EQ(window.SelRect.left, 0);
+    EXPECT_EQ(window.SelRect.right, 2);
+    EXPECT_EQ(PlatformTesting::ClientPixel(window.HWindow, window.OriginX + 3 * p, window.OriginY + p + 2), White)
+        << "the outline stays where it was";
+    EXPECT_EQ(window.Busy, 0);
+}
+
+// A pattern named on the command line ------------------------------------------------------------
+
+class StartupFile : public FileCommands {
+protected:
+    TLifeWindow& ShowWith(const std::string& path)
+    {
+        Window = std::make_unique<TLifeWindow>(nullptr, AppTitle);
+        Window->StartupPath = path;
+        Window->StartupPathGiven = true;
+        PlatformTesting::CreateAndShow(Window.get());
+        PlatformTesting::ResizeClient(Window->HWindow, 400, 300);
+        PlatformTesting::WaitFor([&] { return Window->ClientWidth == 400 && Window->ClientHeight == 300; });
+        PlatformTesting::ProcessEvents();
+        return *Window;
+    }
+};
+
+TEST_F(StartupFile, IsReadWithTheLoaderAndCentred)
+{
+    const std::string path = Folder.File("start.rle");
+    WriteText(path, "x = 3, y = 1, rule = B36/S23\n3o!\n");
+    TLifeWindow& window = ShowWith(path);
+    EXPECT_EQ(window.Grid.Population, 3u);
+    EXPECT_EQ(window.Grid.BoxLeft, 24);
+    EXPECT_EQ(window.Grid.BoxTop, 17);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].Text, "This pattern's rule is B36/S23; it runs here under Conway's rule B3/S23.");
+}
+
+TEST_F(StartupFile, ThatCannotBeReadIsReportedAndTheGridStartsEmpty)
+{
+    const std::string bad = Folder.File("bad.rle");
+    WriteText(bad, "x = 2, y = 1\n2q!\n");
+    const std::string missing = Folder.File("none.lif");
+    const struct { const char* Name; std::string Path; std::string Prefix; } Cases[] = {
+        {"malformed", bad, "Can't read file " + bad + ": "},
+        {"missing", missing, "Can't open file " + missing},
+    };
+    for (const auto& test : Cases) {
+        SCOPED_TRACE(test.Name);
+        PlatformTesting::ClearShown();
+        TLifeWindow& window = ShowWith(test.Path);
+        EXPECT_EQ(window.Grid.Population, 0u);
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_EQ(Messages()[0].Text.rfind(test.Prefix, 0), 0u) << Messages()[0].Text;
+        EXPECT_EQ(Messages()[0].Caption, "Conway's LIFE");
+    }
+}
+
+} // namespace

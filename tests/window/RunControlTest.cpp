@@ -1,0 +1,294 @@
+// RunControlTest.cpp - the run timer, Start and Stop, the Timing and Color commands and the option toggles.
+#include "WindowFixture.h"
+
+namespace {
+
+constexpr UINT NoTimerStyle = MB_ICONWARNING;
+
+class RunControl : public WindowFixture {
+protected:
+    /// Shows the window without its real timer, so only the ticks a test sends arrive.
+    TLifeWindow& ShowQuiet()
+    {
+        TLifeWindow& window = Show();
+        KillTimer(window.HWindow, RunTimerId);
+        return window;
+    }
+
+    void Tick() { Send(WM_TIMER, RunTimerId); }
+
+    std::string Status() const
+    {
+        return PlatformTesting::WindowText(PlatformTesting::ChildWindow(Window->HWindow, -1));
+    }
+
+    int NoTimerMessages() const
+    {
+        int count = 0;
+        for (const auto& shown : PlatformTesting::ShownMessages())
+            if (shown.Text == "Too Many Timers" && shown.Caption == "Conway's Life" && shown.Style == NoTimerStyle)
+                ++count;
+        return count;
+    }
+
+    int CheckedTimingItems() const
+    {
+        int count = 0;
+        for (int id = CM_TIMING_TENTH; id <= CM_TIMING_FIVE; ++id)
+            count += PlatformTesting::MenuItemChecked(Window->HWindow, id) ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(RunControl, PatternThatDiesStopsTheRunAtThatTick)
+{
+    TLifeWindow& window = ShowQuiet();
+    Place(10, 10, {"OO"});
+    ASSERT_EQ(CellColor(10, 10), SpriteColors[1]);
+    Window->DispatchChildNotify(ID_START, BN_CLICKED);
+    ASSERT_EQ(window.Running, 1);
+
+    Tick();
+    EXPECT_EQ(window.Running, 0);
+    EXPECT_EQ(window.Grid.Generation, 1u);
+    EXPECT_EQ(window.Grid.Population, 0u);
+    EXPECT_EQ(CellColor(10, 10), Black);
+    EXPECT_EQ(CellColor(11, 10), Black);
+    EXPECT_EQ(Status(), "Pop:  0    Gen:  1");
+
+    Tick();
+    EXPECT_EQ(window.Grid.Generation, 1u) << "a stopped run does not step";
+}
+
+TEST_F(RunControl, StartOnAnEmptyGridStopsAtTheNextTick)
+{
+    TLifeWindow& window = ShowQuiet();
+    Window->DispatchChildNotify(ID_START, BN_CLICKED);
+    Tick();
+    EXPECT_EQ(window.Running, 0);
+    EXPECT_EQ(window.Grid.Generation, 0u);
+    EXPECT_EQ(CellColor(1, 1), Black);
+    EXPECT_EQ(CellColor(49, 33), Black);
+}
+
+TEST_F(RunControl, RunningTickStepsAndPaintsTheNewCells)
+{
+    TLifeWindow& window = ShowQuiet();
+    Place(20, 10, {"OOO"});   // a blinker, horizontal
+    Window->DispatchChildNotify(ID_START, BN_CLICKED);
+    Tick();
+    EXPECT_EQ(window.Running, 1);
+    EXPECT_EQ(window.Grid.Generation, 1u);
+    EXPECT_EQ(CellColor(21, 9), SpriteColors[1]) << "born above the middle";
+    EXPECT_EQ(CellColor(21, 10), SpriteColors[2]) << "the middle survived once";
+    EXPECT_EQ(CellColor(20, 10), Black);
+    EXPECT_EQ(Status(), "Pop:  3    Gen:  1");
+
+    Window->DispatchChildNotify(ID_STOP, BN_CLICKED);
+    EXPECT_EQ(window.Running, 0);
+    Tick();
+    EXPECT_EQ(window.Grid.Generation, 1u);
+}
+
+TEST_F(RunControl, TicksAreSkippedWhileBusy)
+{
+    TLifeWindow& window = ShowQuiet();
+    Place(20, 10, {"OOO"});
+    window.Running = 1;
+    window.Busy = 1;
+    Tick();
+    EXPECT_EQ(window.Grid.Generation, 0u);
+    EXPECT_EQ(window.Busy, 1) << "a skipped tick leaves Busy as it found it";
+    window.Busy = 0;
+    Tick();
+    EXPECT_EQ(window.Grid.Generation, 1u);
+    EXPECT_EQ(window.Busy, 0);
+}
+
+TEST_F(RunControl, TicksAreSkippedWhileMinimizedAndTheRunGoesOnAfterRestore)
+{
+    TLifeWindow& window = ShowQuiet();
+    Place(20, 10, {"OOO"});
+    window.Running = 1;
+    PlatformTesting::Minimize(window.HWindow);
+    ASSERT_TRUE(PlatformTesting::WaitFor([&] { return window.SizeType == 1; }));
+    Tick();
+    Tick();
+    EXPECT_EQ(window.Grid.Generation, 0u);
+
+    PlatformTesting::Restore(window.HWindow);
+    ASSERT_TRUE(PlatformTesting::WaitFor([&] { return window.SizeType != 1; }));
+    Tick();
+    EXPECT_EQ(window.Grid.Generation, 1u);
+    EXPECT_EQ(window.Running, 1);
+}
+
+TEST_F(RunControl, StartHidesTheSelectionAndTheMarker)
+{
+    TLifeWindow& window = ShowQuiet();
+    Place(5, 5, {"O"});
+    window.SelRect = {2, 2, 6, 6};
+    window.SelectionShown = 1;
+    window.MarkerX = 5;
+    window.MarkerY = 5;
+    window.MarkerShown = 1;
+    window.ClipboardFull = 1;
+    window.UpdateMenu();
+    window.Redraw();
+    const int p = window.CellPitch;
+    const int outlineX = window.OriginX + 2 * p, outlineY = window.OriginY + 4 * p + 2;
+    ASSERT_EQ(PlatformTesting::ClientPixel(window.HWindow, outlineX, outlineY), White);
+    ASSERT_FALSE(PlatformTesting::MenuItemGrayed(window.HWindow, CM_PASTE));
+
+    Window->DispatchChildNotify(ID_START, BN_CLICKED);
+    EXPECT_EQ(window.SelectionShown, 0);
+    EXPECT_EQ(window.MarkerShown, 0);
+    EXPECT_EQ(PlatformTesting::ClientPixel(window.HWindow, outlineX, outlineY), Black);
+    EXPECT_EQ(CellColor(5, 5), SpriteColors[1]) << "the cell under the marker is shown again";
+    for (int id : {CM_CUT, CM_COPY, CM_PASTE, CM_HFLIP, CM_VFLIP, CM_ROTATE}) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(PlatformTesting::MenuItemGrayed(window.HWindow, id));
+    }
+}
+
+TEST_F(RunControl, TimingCommandWhileRunningKeepsRunningAtTheNewInterval)
+{
+    TLifeWindow& window = Show();
+    ASSERT_EQ(PlatformTesting::TimerInterval(window.HWindow, RunTimerId), 500u);
+    Place(20, 10, {"OOO"});
+    Window->DispatchChildNotify(ID_START, BN_CLICKED);
+
+    Window->DispatchCommand(CM_TIMING_TENTH);
+    EXPECT_EQ(window.Running, 1);
+    EXPECT_EQ(window.TimingCmd, CM_TIMING_TENTH);
+    EXPECT_EQ(PlatformTesting::TimerInterval(window.HWindow, RunTimerId), 100u);
+    EXPECT_TRUE(PlatformTesting::MenuItemChecked(window.HWindow, CM_TIMING_TENTH));
+    EXPECT_EQ(CheckedTimingItems(), 1);
+    // The real timer drives the run from here.
+    EXPECT_TRUE(PlatformTesting::WaitFor([&] { return window.Grid.Generation >= 3; }));
+    EXPECT_EQ(window.Grid.Population, 3u);
+}
+
+TEST_F(RunControl, TimingCommandsSetTheirIntervals)
+{
+    TLifeWindow& window = Show();
+    const UINT intervals[] = {100, 250, 500, 1000, 2000, 5000};
+    for (int id = CM_TIMING_FIVE; id >= CM_TIMING_TENTH; --id) {
+        SCOPED_TRACE(id);
+        Window->DispatchCommand(id);
+        EXPECT_EQ(window.TimingCmd, id);
+        EXPECT_EQ(PlatformTesting::TimerInterval(window.HWindow, RunTimerId), intervals[id - CM_TIMING_TENTH]);
+        EXPECT_TRUE(PlatformTesting::MenuItemChecked(window.HWindow, id));
+        EXPECT_EQ(CheckedTimingItems(), 1);
+        EXPECT_EQ(window.Running, 0) << "a stopped run stays stopped";
+    }
+}
+
+TEST_F(RunControl, NoFreeTimerAtSetupWarnsAndATimingCommandTriesAgain)
+{
+    PlatformTesting::FailNextSetTimers(1);
+    TLifeWindow& window = Show();
+    EXPECT_EQ(NoTimerMessages(), 1);
+    EXPECT_FALSE(PlatformTesting::TimerActive(window.HWindow, RunTimerId));
+
+    Window->DispatchCommand(CM_TIMING_TENTH + 3);
+    EXPECT_TRUE(PlatformTesting::TimerActive(window.HWindow, RunTimerId));
+    EXPECT_EQ(PlatformTesting::TimerInterval(window.HWindow, RunTimerId), 1000u);
+    EXPECT_EQ(NoTimerMessages(), 1);
+}
+
+TEST_F(RunControl, NoFreeTimerInATimingCommandLeavesNoTimerAndNoCheckMark)
+{
+    TLifeWindow& window = Show();
+    PlatformTesting::FailNextSetTimers(1);
+    Window->DispatchCommand(CM_TIMING_TENTH + 4);
+    EXPECT_EQ(NoTimerMessages(), 1);
+    EXPECT_FALSE(PlatformTesting::TimerActive(window.HWindow, RunTimerId));
+    EXPECT_EQ(window.TimingCmd, 122) << "the old id is kept";
+    EXPECT_EQ(CheckedTimingItems(), 0);
+
+    Window->DispatchCommand(CM_TIMING_TENTH);
+    EXPECT_TRUE(PlatformTesting::TimerActive(window.HWindow, RunTimerId));
+    EXPECT_EQ(window.TimingCmd, CM_TIMING_TENTH);
+    EXPECT_TRUE(PlatformTesting::MenuItemChecked(window.HWindow, CM_TIMING_TENTH));
+    EXPECT_EQ(CheckedTimingItems(), 1);
+}
+
+TEST_F(RunControl, ColorCommandRepaintsTheLiveCells)
+{
+    TLifeWindow& window = ShowQuiet();
+    Place(10, 10, {"OO", "OO"});   // a block: it keeps its cells and they age
+    Window->DispatchChildNotify(ID_START, BN_CLICKED);
+    Tick();
+    Tick();
+    ASSERT_EQ(CellColor(10, 10), SpriteColors[3]) << "age 3 is yellow by the rainbow";
+
+    const struct { int Command; int16_t Index; COLORREF Expected; } Cases[] = {
+        {CM_COLOR_RED + 3, 4, SpriteColors[4]},
+        {CM_COLOR_RED + 6, 7, SpriteColors[7]},
+        {CM_COLOR_RED + 6, 7, SpriteColors[7]},   // the checked item again
+        {CM_COLOR_RAINBOW, 0, SpriteColors[3]},
+    };
+    for (const auto& test : Cases) {
+        SCOPED_TRACE(test.Command);
+        const int previous = window.ColorCmd;
+        Window->DispatchCommand(test.Command);
+        EXPECT_EQ(window.ColorIndex, test.Index);
+        EXPECT_EQ(window.ColorCmd, test.Command);
+        EXPECT_EQ(CellColor(10, 10), test.Expected);
+        EXPECT_EQ(CellColor(11, 11), test.Expected);
+        EXPECT_EQ(CellColor(12, 12), Black);
+        EXPECT_TRUE(PlatformTesting::MenuItemChecked(window.HWindow, test.Command));
+        if (previous != test.Command)
+            EXPECT_FALSE(PlatformTesting::MenuItemChecked(window.HWindow, previous));
+        EXPECT_EQ(window.Busy, 0);
+    }
+}
+
+TEST_F(RunControl, ColorCommandOnAnEmptyGridKeepsItBlack)
+{
+    TLifeWindow& window = ShowQuiet();
+    Window->DispatchCommand(CM_COLOR_RED);
+    EXPECT_EQ(window.ColorIndex, 1);
+    EXPECT_EQ(CellColor(1, 1), Black);
+    EXPECT_EQ(CellColor(25, 17), Black);
+    EXPECT_EQ(CellColor(49, 33), Black);
+}
+
+TEST_F(RunControl, ShowGridTwiceDrawsAndRemovesTheLines)
+{
+    TLifeWindow& window = ShowQuiet();
+    Place(10, 10, {"O"});
+    const int p = window.CellPitch;
+    const int lineX = window.OriginX + 20 * p, lineY = window.OriginY + 5 * p + 3;
+    const COLORREF expected[] = {GridGrey, Black};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Window->DispatchCommand(CM_SHOWGRID);
+        EXPECT_EQ(window.ShowGrid, round == 0 ? 1 : 0);
+        EXPECT_EQ(PlatformTesting::MenuItemChecked(window.HWindow, CM_SHOWGRID), round == 0);
+        EXPECT_EQ(PlatformTesting::ClientPixel(window.HWindow, lineX, lineY), expected[round]);
+        EXPECT_EQ(PlatformTesting::ClientPixel(window.HWindow, window.OriginX, window.OriginY + 3),
+                  expected[round]);
+        EXPECT_EQ(CellColor(10, 10), SpriteColors[1]);
+    }
+}
+
+TEST_F(RunControl, TogglesFlipTheirFlagAndCheckMark)
+{
+    TLifeWindow& window = ShowQuiet();
+    const struct { int Command; int16_t TLifeWindow::*Flag; int16_t Initial; } Cases[] = {
+        {CM_REVERSEBUTTONS, &TLifeWindow::ReverseButtons, 0},
+        {CM_NOTIFYTRUNCATION, &TLifeWindow::NotifyTruncation, 1},
+    };
+    for (const auto& test : Cases) {
+        SCOPED_TRACE(test.Command);
+        for (int16_t expected : {int16_t(1 - test.Initial), test.Initial}) {
+            Window->DispatchCommand(test.Command);
+            EXPECT_EQ(window.*test.Flag, expected);
+            EXPECT_EQ(PlatformTesting::MenuItemChecked(window.HWindow, test.Command), expected == 1);
+        }
+    }
+}
+
+} // namespace
