@@ -1,0 +1,34 @@
+// PatternFormats.h - the readers of the pattern formats other Life programs write, on text in memory.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class TCellSink;
+
+/// What a reader learns besides the cells.
+struct TPatternInfo {
+    std::string Rule;    ///< as the file spells it; "" when it names none
+    std::string Error;   ///< one-line reason when the reader gives up
+};
+
+/// Each reader reports the live cells in the file's own coordinates to `sink` and returns true, or
+/// sets info.Error and returns false for a file it cannot make sense of. They keep no copy of the
+/// text and report the same runs every time they read the same text.
+using TFormatReader = bool (*)(std::string_view text, TCellSink& sink, TPatternInfo& info);
+
+/// RLE: "#" lines, the header "x = W, y = H[, rule = R]", then runs up to "!".
+bool ReadRleText(std::string_view text, TCellSink& sink, TPatternInfo& info);
+/// Plaintext (.cells): "!" lines are comments, "O" live, any other character dead.
+bool ReadPlaintextText(std::string_view text, TCellSink& sink, TPatternInfo& info);
+/// Life 1.05: "#D", "#N", "#R" lines and "#P x y" blocks of "*" (live) and "." rows.
+bool ReadLife105Text(std::string_view text, TCellSink& sink, TPatternInfo& info);
+/// Life 1.06: one "x y" pair of whole numbers per live cell.
+bool ReadLife106Text(std::string_view text, TCellSink& sink, TPatternInfo& info);
+
+/// True for an RLE header line: "x", then "=", blanks aside.
+bool IsRleHeader(std::string_view line);
+
+/// True when `rule` names Conway's Life, B3/S23, in any of its usual spellings (B3/S23, S23/B3,
+/// 23/3), case and blanks aside; an empty rule is Conway's too.
+bool IsConwayRule(std::string_view rule);

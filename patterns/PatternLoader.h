@@ -1,0 +1,46 @@
+// PatternLoader.h - loads a pattern file of any format we read into a cell list, without a grid.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class TLifeGrid;
+
+enum class TPatternFormat { Native, Rle, Plaintext, Life105, Life106 };
+
+/// A pattern as read from a file, ready to be put on a grid.
+struct TLoadedPattern {
+    /// 1-based positions within 1..253, each once. Native files keep their own places (row 1,
+    /// column 1 of the file at (1, 1)), as ReadPattern sets them; every other format has the
+    /// top-left of its live cells at (1, 1).
+    std::vector<std::pair<int16_t, int16_t>> Cells;
+    uint32_t LeftOut = 0;          ///< marks that could not be placed, saturated
+    std::string Rule;              ///< as found in the file, "" when the format has none
+    bool ConwayRule = true;        ///< false when Rule names another rule
+    std::string Error;             ///< one-line reason; empty on success
+    TPatternFormat Format = TPatternFormat::Native;
+};
+
+enum class TLoadStatus { Loaded, CannotOpen, CannotRead };
+
+/// Files beyond this size are refused rather than read into memory.
+constexpr size_t MaxPatternFileBytes = size_t(64) << 20;
+
+/// Reads the whole file (at most MaxPatternFileBytes) and loads it with LoadPatternText; touches
+/// no grid. CannotOpen when the file cannot be opened, CannotRead when it cannot be read, is too
+/// large or makes no sense as a pattern; `out.Error` then says why.
+TLoadStatus LoadPatternFile(const std::string& path, TLoadedPattern& out);
+
+/// Loads a pattern from text in memory. The format comes from the text's first lines ("#Life 1.05",
+/// "#Life 1.06", an RLE header, a "!" comment), else from the name's extension (.rle, .cells), else
+/// it is the native one. `out` is replaced in full; on failure it holds no cells and the reason.
+TLoadStatus LoadPatternText(std::string_view text, std::string_view nameHint, TLoadedPattern& out);
+
+/// The format LoadPatternText would read `text` as.
+TPatternFormat DetectPatternFormat(std::string_view text, std::string_view nameHint);
+
+/// Adds the pattern's cells to the grid with SetCell; the grid is not emptied first.
+void ApplyPattern(const TLoadedPattern& pattern, TLifeGrid& grid);

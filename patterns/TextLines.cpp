@@ -1,0 +1,70 @@
+// TextLines.cpp - line walking and number reading for the text pattern readers.
+#include "TextLines.h"
+
+#include <cstdio>
+
+#include "PatternCells.h"
+
+bool TTextLines::Next(std::string_view& line)
+{
+    if (Rest.empty())
+        return false;
+    const size_t end = Rest.find('\n');
+    line = Rest.substr(0, end);
+    Rest.remove_prefix(end == std::string_view::npos ? Rest.size() : end + 1);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    ++Number;
+    return true;
+}
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool IsBlankLine(std::string_view line)
+{
+    return TrimBlanks(line).empty();
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+bool TakeInteger(std::string_view& text, int64_t& value)
+{
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        ++i;
+    const size_t digits = i;
+    int64_t magnitude = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        magnitude = magnitude * 10 + (text[i] - '0');
+        if (magnitude > PositionCap)
+            return false;
+    }
+    if (i == digits)
+        return false;
+    value = negative ? -magnitude : magnitude;
+    text.remove_prefix(i);
+    return true;
+}
+
+std::string_view Printable(char c, char (&buffer)[8])
+{
+    if (c > ' ' && c < 127) {
+        buffer[0] = c;
+        return std::string_view(buffer, 1);
+    }
+    const int length = std::snprintf(buffer, sizeof buffer, "0x%02X", unsigned(uint8_t(c)));
+    return std::string_view(buffer, size_t(length));
+}

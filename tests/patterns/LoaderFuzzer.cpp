@@ -1,0 +1,67 @@
+// LoaderFuzzer.cpp - libFuzzer entry: any bytes through the pattern loader, then the loader's promises.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string_view>
+
+#include "LifeGrid.h"
+#include "PatternLoader.h"
+#include "RleFormat.h"
+
+namespace {
+
+void Require(bool holds)
+{
+    if (!holds)
+        std::abort();
+}
+
+/// Writes the pattern as RLE from a grid and loads it again: the same cells must come back,
+/// moved so that their top-left is at (1, 1).
+void CheckRleRoundTrip(const TLoadedPattern& pattern)
+{
+    TLifeGrid grid;
+    ApplyPattern(pattern, grid);
+    char* buffer = nullptr;
+    size_t size = 0;
+    std::FILE* file = open_memstream(&buffer, &size);
+    Require(file && WriteRle(file, grid));
+    std::fclose(file);
+    TLoadedPattern again;
+    Require(LoadPatternText(std::string_view(buffer, size), "again.rle", again) == TLoadStatus::Loaded);
+    std::free(buffer);
+    std::set<std::pair<int, int>> expected, found;
+    for (auto [x, y] : pattern.Cells)
+        expected.emplace(x - grid.BoxLeft + 1, y - grid.BoxTop + 1);
+    for (auto [x, y] : again.Cells)
+        found.emplace(x, y);
+    Require(found == expected && again.LeftOut == 0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // The first byte picks the name the text comes with, so extensions get their share.
+    static const char* const names[] = {"pattern", "pattern.rle", "pattern.cells", "pattern.LIF"};
+    const std::string_view name = size > 0 ? names[data[0] % 4] : names[0];
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+    TLoadedPattern pattern;
+    const TLoadStatus status = LoadPatternText(text, name, pattern);
+    Require((status == TLoadStatus::Loaded) == pattern.Error.empty());
+    Require(status == TLoadStatus::Loaded || pattern.Cells.empty());
+    std::set<std::pair<int, int>> seen;
+    int minX = GridMax, minY = GridMax;
+    for (auto [x, y] : pattern.Cells) {
+        Require(x >= 1 && x <= GridMax && y >= 1 && y <= GridMax && seen.emplace(x, y).second);
+        minX = std::min<int>(minX, x);
+        minY = std::min<int>(minY, y);
+    }
+    if (!pattern.Cells.empty() && pattern.Format != TPatternFormat::Native)
+        Require(minX == 1 && minY == 1);
+    if (status == TLoadStatus::Loaded)
+        CheckRleRoundTrip(pattern);
+    return 0;
+}

@@ -1,0 +1,243 @@
+// LoaderTests.cpp - the pattern loader: format choice, each format's reader, placement, rules, errors.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "LifeGrid.h"
+#include "PatternFormats.h"
+#include "PatternLoader.h"
+#include "PatternTestSupport.h"
+
+namespace {
+
+const TCellList Glider = {{2, 1}, {3, 2}, {1, 3}, {2, 3}, {3, 3}};
+
+TLoadedPattern LoadFixture(const std::string& name, TLoadStatus expected = TLoadStatus::Loaded)
+{
+    TLoadedPattern pattern;
+    EXPECT_EQ(LoadPatternFile(FixturePath(name).string(), pattern), expected) << pattern.Error;
+    return pattern;
+}
+
+TLoadedPattern LoadText(std::string_view text, std::string_view name = "")
+{
+    TLoadedPattern pattern;
+    LoadPatternText(text, name, pattern);
+    return pattern;
+}
+
+}  // namespace
+
+TEST(PatternLoader, PicksTheFormatByContentThenByName)
+{
+    const struct {
+        const char* Text;
+        const char* Name;
+        TPatternFormat Format;
+    } cases[] = {
+        {"#Life 1.05\n*\n", "gun.rle", TPatternFormat::Life105},
+        {"#Life 1.06\n0 0\n", "gun.cells", TPatternFormat::Life106},
+        {"#N Glider\n\n#C c\nx = 3, y = 3\nbo$2bo$3o!", "glider.lif", TPatternFormat::Rle},
+        {"  X=1,Y=1\no!", "", TPatternFormat::Rle},
+        {"!Name: glider\n.O\n", "glider", TPatternFormat::Plaintext},
+        {"bo$2bo$3o!\n", "GLIDER.RLE", TPatternFormat::Rle},
+        {".O\n..O\n", "glider.Cells", TPatternFormat::Plaintext},
+        {"x.x\n", "glider.rle.lif", TPatternFormat::Native},
+        {"#comment\n.*\n", "PATTERN", TPatternFormat::Native},
+        {"", "", TPatternFormat::Native},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Text);
+        EXPECT_EQ(DetectPatternFormat(test.Text, test.Name), test.Format);
+    }
+}
+
+TEST(PatternLoader, ReadsTheGosperGunAlikeFromRleAndPlaintext)
+{
+    const TLoadedPattern rle = LoadFixture("gosper_glider_gun.rle");
+    const TLoadedPattern plain = LoadFixture("gosper_glider_gun.cells");
+    EXPECT_EQ(rle.Format, TPatternFormat::Rle);
+    EXPECT_EQ(plain.Format, TPatternFormat::Plaintext);
+    EXPECT_EQ(rle.Rule, "B3/S23");
+    EXPECT_TRUE(rle.ConwayRule);
+    EXPECT_EQ(plain.Rule, "");
+    EXPECT_EQ(SortedCells(rle), SortedCells(plain));
+
+    TLifeGrid grid;
+    ApplyPattern(rle, grid);
+    EXPECT_EQ(grid.Population, 36);
+    EXPECT_EQ((std::vector<int>{grid.BoxLeft, grid.BoxTop, grid.BoxRight, grid.BoxBottom}),
+              (std::vector<int>{1, 1, 36, 9}));
+    EXPECT_GE(grid.CellAt(25, 1), 16);   // the gun's top cell
+    EXPECT_GE(grid.CellAt(1, 5), 16);    // and its left block
+    EXPECT_GE(grid.CellAt(2, 6), 16);
+}
+
+TEST(PatternLoader, PlacesLife105BlocksRelativeToEachOther)
+{
+    const TLoadedPattern pattern = LoadFixture("two_gliders_105.lif");
+    EXPECT_EQ(pattern.Format, TPatternFormat::Life105);
+    EXPECT_TRUE(pattern.ConwayRule);
+    // #P -5 -2 and #P 3 4: the first block's corner lands on (1, 1), the second 8 right, 6 down.
+    EXPECT_EQ(SortedCells(pattern),
+              (TCellList{{2, 1}, {3, 2}, {1, 3}, {2, 3}, {3, 3}, {9, 7}, {9, 8}, {11, 8}, {9, 9}, {10, 9}}));
+}
+
+TEST(PatternLoader, PlacesLife106CellsWithNegativeCoordinates)
+{
+    const TLoadedPattern pattern = LoadFixture("glider_106.lif");
+    EXPECT_EQ(pattern.Format, TPatternFormat::Life106);
+    EXPECT_EQ(SortedCells(pattern), Glider);
+    EXPECT_EQ(pattern.LeftOut, 0u);
+}
+
+TEST(PatternLoader, ReadsRleDetails)
+{
+    const struct {
+        const char* Name;
+        const char* Text;
+        TCellList Cells;
+    } cases[] = {
+        {"runs across lines, blanks and a count before $", "x = 3, y = 4\nb o$\n2b\no2$3o!", {{2, 1}, {3, 2}, {1, 4}, {2, 4}, {3, 4}}},
+        {"dots are dead and other letters live", "x = 4, y = 1\nA.Bz!", {{1, 1}, {3, 1}, {4, 1}}},
+        {"a multi-state prefix and its capital are one cell", "x = 3, y = 1\npA.o!", {{1, 1}, {3, 1}}},
+        {"leading empty rows and columns are dropped", "x = 5, y = 5\n3$2b2o!", {{1, 1}, {2, 1}}},
+        {"nothing after ! is read", "x = 1, y = 1\no!\n2$3o", {{1, 1}}},
+        {"no ! at the end", "x = 2, y = 1\n2o", {{1, 1}, {2, 1}}},
+        {"comment lines inside the runs", "x = 2, y = 2\no$\n#C note\nbo!", {{1, 1}, {2, 2}}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const TLoadedPattern pattern = LoadText(test.Text);
+        EXPECT_EQ(pattern.Error, "");
+        EXPECT_EQ(SortedCells(pattern), test.Cells);
+    }
+}
+
+TEST(PatternLoader, CountsWhatDoesNotFitWithoutStoringIt)
+{
+    const struct {
+        const char* Name;
+        const char* Text;
+        size_t CellCount;
+        uint32_t LeftOut;
+    } cases[] = {
+        {"an RLE run of 300", "x = 300, y = 1\n300o!", 253, 47},
+        {"an RLE 300 rows down", "x = 1, y = 301\no300$o!", 1, 1},
+        {"a count too large for any integer", "x = 1, y = 1\n99999999999999999999999999o$o!", 254, UINT32_MAX},
+        {"Life 1.06 cells far apart", "#Life 1.06\n0 0\n-300 0\n0 1000000000000\n", 1, 2},
+        {"Life 1.06 repeats one cell", "#Life 1.06\n5 5\n5 5\n", 1, 0},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const TLoadedPattern pattern = LoadText(test.Text);
+        EXPECT_EQ(pattern.Error, "");
+        EXPECT_EQ(pattern.Cells.size(), test.CellCount);
+        EXPECT_EQ(pattern.LeftOut, test.LeftOut);
+    }
+}
+
+TEST(PatternLoader, TellsTheRuleAndStillLoads)
+{
+    const struct {
+        const char* Text;
+        const char* Rule;
+        bool Conway;
+    } cases[] = {
+        {"x = 3, y = 1, rule = B36/S23\n3o!", "B36/S23", false},
+        {"x = 3, y = 1, rule = b3/s23\n3o!", "b3/s23", true},
+        {"x = 3, y = 1, rule = B3/S23:T10,10\n3o!", "B3/S23:T10,10", false},
+        {"#r 23/3\nx = 3, y = 1\n3o!", "23/3", true},
+        {"#Life 1.05\n#R 23/36\n***\n", "23/36", false},
+        {"#Life 1.05\n#R 23/3\n***\n", "23/3", true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Text);
+        const TLoadedPattern pattern = LoadText(test.Text);
+        EXPECT_EQ(pattern.Error, "");
+        EXPECT_EQ(pattern.Cells.size(), 3u);
+        EXPECT_EQ(pattern.Rule, test.Rule);
+        EXPECT_EQ(pattern.ConwayRule, test.Conway);
+    }
+}
+
+TEST(PatternRule, KnowsConwaysLifeInItsSpellings)
+{
+    for (const char* rule : {"B3/S23", "b3/s23", "23/3", "S23/B3", " b3 / S 23 ", "B3/S32", ""}) {
+        SCOPED_TRACE(rule);
+        EXPECT_TRUE(IsConwayRule(rule));
+    }
+    for (const char* rule : {"B36/S23", "3/23", "B3/S2", "B3", "23/3/1", "Life", "B3/S23x", "b/s", "23/b3"}) {
+        SCOPED_TRACE(rule);
+        EXPECT_FALSE(IsConwayRule(rule));
+    }
+}
+
+TEST(PatternLoader, ReportsWhatItCannotMakeSenseOf)
+{
+    const struct {
+        const char* Text;
+        const char* Name;
+        const char* Reason;   // a part of the one-line reason
+    } cases[] = {
+        {"bo$2bo$3o!\n", "glider.rle", "no header"},
+        {"#C only comments\n", "glider.rle", "no header"},
+        {"x = 3\n3o!", "", "RLE line 1"},
+        {"x = three, y = 1\n3o!", "", "whole numbers"},
+        {"x = 3, y = 1\n3o?!", "", "unexpected character ?"},
+        {"x = 3, y = 1\n3o\x01!", "", "0x01"},
+        {"#Life 1.06\n0 0\n1 x\n", "", "Life 1.06 line 3"},
+        {"#Life 1.06\n0 0 0\n", "", "Life 1.06 line 2"},
+        {"#Life 1.06\n99999999999999999999 0\n", "", "Life 1.06 line 2"},
+        {"#Life 1.05\n#P 1\n*\n", "", "Life 1.05 line 2"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Text);
+        TLoadedPattern pattern;
+        EXPECT_EQ(LoadPatternText(test.Text, test.Name, pattern), TLoadStatus::CannotRead);
+        EXPECT_NE(pattern.Error.find(test.Reason), std::string::npos) << pattern.Error;
+        EXPECT_EQ(pattern.Error.find('\n'), std::string::npos);
+        EXPECT_TRUE(pattern.Cells.empty());
+    }
+}
+
+TEST(PatternLoader, GivesTheNativeFormatTheCellsReadPatternSets)
+{
+    const std::string texts[] = {
+        "#Glider\n.*\n..x\n1X*\n\n   o*\n",
+        std::string(300, '*') + "\n\t*\r\n#c\n" + std::string(10, '\n') + "..1",
+        std::string("\0*\n", 3) + std::string(260, '\n') + "*",
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.substr(0, 20));
+        TLifeGrid read;
+        const uint32_t leftOut = ReadPatternText(text, read);
+        TLoadedPattern loaded;
+        ASSERT_EQ(LoadPatternText(text, "pattern", loaded), TLoadStatus::Loaded);
+        TLifeGrid applied;
+        ApplyPattern(loaded, applied);
+        EXPECT_EQ(LiveCells(applied), LiveCells(read));
+        EXPECT_EQ(loaded.LeftOut, leftOut);
+    }
+}
+
+TEST(PatternLoader, LoadsFilesAndSaysWhyNot)
+{
+    TTempFolder folder;
+    WriteFile(folder.Path() / "pattern", "#no extension\n.*\n");
+    TLoadedPattern pattern;
+    EXPECT_EQ(LoadPatternFile((folder.Path() / "pattern").string(), pattern), TLoadStatus::Loaded);
+    EXPECT_EQ(SortedCells(pattern), (TCellList{{2, 1}}));
+
+    EXPECT_EQ(LoadPatternFile((folder.Path() / "missing.lif").string(), pattern), TLoadStatus::CannotOpen);
+    EXPECT_FALSE(pattern.Error.empty());
+    EXPECT_EQ(LoadPatternFile(folder.Path().string(), pattern), TLoadStatus::CannotRead);
+    EXPECT_FALSE(pattern.Error.empty());
+
+    const auto huge = folder.Path() / "huge.lif";
+    WriteFile(huge, "*");
+    ASSERT_EQ(truncate(huge.c_str(), off_t(MaxPatternFileBytes) + 1), 0);
+    EXPECT_EQ(LoadPatternFile(huge.string(), pattern), TLoadStatus::CannotRead);
+    EXPECT_NE(pattern.Error.find("larger"), std::string::npos);
+    EXPECT_TRUE(pattern.Cells.empty());
+}
