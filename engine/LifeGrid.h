@@ -83,4 +83,15 @@ public:
 
     /// The live byte of (x, y); x and y in 0..254.
     uint8_t CellAt(int x, int y) const { return Cells[CellIndex(x, y)]; }
+
+private:
+    /// Width and Height held to 1..253: the public fields are written from outside, and no value
+    /// in them may carry an index off the plane or the count tables.
+    int MaxX() const;
+    int MaxY() const;
+    /// Kills the cell at (x, y), x and y in 1..253, lowering its counts; false if it was dead.
+    bool KillCell(int x, int y);
+    /// Move the box's columns (rows) by d, negative towards the left (top), and the box with them.
+    void MoveColumns(int d);
+    void MoveRows(int d);
 };
