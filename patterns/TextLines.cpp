@@ -48,9 +48,10 @@ bool TakeInteger(std::string_view& text, int64_t& value)
     const size_t digits = i;
     int64_t magnitude = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        magnitude = magnitude * 10 + (text[i] - '0');
-        if (magnitude > PositionCap)
+        const int digit = text[i] - '0';
+        if (magnitude > (PositionCap - digit) / 10)
             return false;
+        magnitude = magnitude * 10 + digit;
     }
     if (i == digits)
         return false;

@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         minX = std::min<int>(minX, x);
         minY = std::min<int>(minY, y);
     }
-    if (!pattern.Cells.empty() && pattern.Format != TPatternFormat::Native)
+    // The corner is the whole pattern's; cells left out may be the ones that lie on it.
+    if (!pattern.Cells.empty() && pattern.Format != TPatternFormat::Native && pattern.LeftOut == 0)
         Require(minX == 1 && minY == 1);
     if (status == TLoadStatus::Loaded)
         CheckRleRoundTrip(pattern);

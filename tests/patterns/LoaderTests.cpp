@@ -105,6 +105,7 @@ TEST(PatternLoader, ReadsRleDetails)
         {"nothing after ! is read", "x = 1, y = 1\no!\n2$3o", {{1, 1}}},
         {"no ! at the end", "x = 2, y = 1\n2o", {{1, 1}, {2, 1}}},
         {"comment lines inside the runs", "x = 2, y = 2\no$\n#C note\nbo!", {{1, 1}, {2, 2}}},
+        {"a row left out still sets the left edge", "x = 3, y = 300\n2bo299$o!", {{3, 1}}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.Name);

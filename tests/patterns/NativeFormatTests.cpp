@@ -87,6 +87,7 @@ TEST(PatternFile, ALongLineIsOneRow)
          {{1, 1}, {1, 2}},
          2},
         {"510 characters, then a row", Repeat('.', 509) + "*\n.*", {{2, 2}}, 1},
+        {"a # where a read would begin", Repeat('.', LineBufSize) + "#*\n*", {{1, 2}}, 1},
         {"a million marks on one line", Repeat('*', 1000000) + "\n*\n", {}, 1000000 - 253},
     };
     for (const auto& test : cases) {
