@@ -1,0 +1,22 @@
+// LifeApp.cpp - the application object: the main window and the pattern named on the command line.
+#include "LifeApp.h"
+
+#include "LifeWindow.h"
+
+TLifeApp::TLifeApp(const char* name, int& argc, char** argv)
+    : TApplication(name, argc, argv)
+{
+    // The base has already taken the windowing layer's own options out of argv.
+    if (argc > 1 && argv[1] != nullptr)
+        PatternArgument = argv[1];
+}
+
+void TLifeApp::InitMainWindow()
+{
+    auto* window = new TLifeWindow(nullptr, AppTitle);
+    if (PatternArgument) {
+        window->StartupPath = *PatternArgument;
+        window->StartupPathGiven = true;
+    }
+    MainWindow = window;
+}

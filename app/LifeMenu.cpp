@@ -1,0 +1,71 @@
+// LifeMenu.cpp - the menu bar "Lifemenu": every command with its id, check mark and grey state at start.
+#include "LifeDefinitions.h"
+
+#include "PlatformTypes.h"
+#include "Resources.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+TMenuItemDef Item(const char* text, int id, unsigned flags = 0)
+{
+    return {text, id, flags, {}};
+}
+
+TMenuItemDef Separator()
+{
+    return {"", 0, MF_SEPARATOR, {}};
+}
+
+TMenuItemDef Popup(const char* text, std::vector<TMenuItemDef> items)
+{
+    return {text, 0, MF_POPUP, std::move(items)};
+}
+
+TMenuItemDef FilePopup()
+{
+    return Popup("&File", {Item("&Load...", 24330), Item("&Save", 24333, MF_GRAYED),
+                           Item("Save &As...", 24334), Separator(), Item("&Erase all", 130),
+                           Item("&Center", 131), Separator(), Item("E&xit", 202)});
+}
+
+// Nothing is selected and nothing has been cut or copied at start, so every Edit item is grey.
+TMenuItemDef EditPopup()
+{
+    return Popup("&Edit", {Item("Cu&t", 205, MF_GRAYED), Item("&Copy", 206, MF_GRAYED),
+                           Item("&Paste", 207, MF_GRAYED), Separator(),
+                           Item("&Horizontal Flip", 208, MF_GRAYED), Item("&Vertical Flip", 209, MF_GRAYED),
+                           Item("&Rotate 90 Degrees", 210, MF_GRAYED)});
+}
+
+// The check marks match the window's defaults: pitch 8, 500 ms, colour by age, warnings on.
+TMenuItemDef OptionsPopup()
+{
+    TMenuItemDef cellSize = Popup("Cell Size", {Item("3 Pixels", 111), Item("5 Pixels", 112),
+                                                Item("7 Pixels", 113, MF_CHECKED), Item("10 Pixels", 114),
+                                                Item("15 Pixels", 115), Item("20 Pixels", 116)});
+    TMenuItemDef timing = Popup("Timing", {Item("1/10 Second", 120), Item("1/4 Second", 121),
+                                           Item("1/2 Second", 122, MF_CHECKED), Item("1 Second", 123),
+                                           Item("2 Seconds", 124), Item("5 Seconds", 125)});
+    TMenuItemDef color = Popup("Color", {Item("Red", 140), Item("Orange", 141), Item("Yellow", 142),
+                                         Item("Green", 143), Item("Blue", 144), Item("Indigo", 145),
+                                         Item("Violet", 146), Item("Rainbow", 147, MF_CHECKED)});
+    return Popup("&Options", {std::move(cellSize), std::move(timing), std::move(color), Separator(),
+                              Item("&Show Grid", 211), Item("&Notify of Truncation", 213, MF_CHECKED),
+                              Item("&Reverse Mouse Buttons", 212)});
+}
+
+// The leading backspace puts Help at the right end of the bar, apart from the other three.
+TMenuItemDef HelpPopup()
+{
+    return Popup("\b&Help", {Item("&Index", 150), Separator(), Item("&About Life...", 151)});
+}
+
+} // namespace
+
+void RegisterLifeMenu()
+{
+    RegisterMenu({"Lifemenu", {FilePopup(), EditPopup(), OptionsPopup(), HelpPopup()}});
+}
