@@ -140,50 +140,45 @@ namespace GridTestDetail {
 
 inline bool OnBorder(int x, int y) { return x == 0 || y == 0 || x == PlaneSide - 1 || y == PlaneSide - 1; }
 
-// Counts the live plane line by line and compares with the tables, the population and the box.
-inline ::testing::AssertionResult CountsAgree(const TLifeGrid& grid)
+inline bool WellFormed(int byte) { return (byte & 0x0F) == 0 && byte <= 0x70; }
+
+// Every byte is 0 or a live cell with no tally, and live cells lie on the torus; the scratch
+// plane's border is never written. Counts the live cells line by line on the way.
+inline ::testing::AssertionResult ScanPlanes(const TLifeGrid& grid, int* rows, int* cols, TBox& box)
 {
-    int rows[PlaneSide] = {}, cols[PlaneSide] = {};
-    int total = 0;
-    TBox box = EmptyBox;
     for (int y = 0; y < PlaneSide; ++y) {
+        const uint8_t* cells = grid.Cells + CellIndex(0, y);
+        const uint8_t* kept = grid.Scratch + CellIndex(0, y);
         for (int x = 0; x < PlaneSide; ++x) {
-            if (grid.CellAt(x, y) == 0)
+            if (!WellFormed(kept[x]) || (kept[x] != 0 && OnBorder(x, y)))
+                return ::testing::AssertionFailure() << "scratch byte " << int(kept[x]) << " at (" << x << ", " << y << ")";
+            if (cells[x] == 0)
                 continue;
+            if (!WellFormed(cells[x]) || x < 1 || x > grid.Width || y < 1 || y > grid.Height)
+                return ::testing::AssertionFailure() << "live byte " << int(cells[x]) << " at (" << x << ", " << y << ")";
             ++rows[y];
             ++cols[x];
-            ++total;
             box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x), std::max(box.Bottom, y)};
         }
     }
+    return ::testing::AssertionSuccess();
+}
+
+// Compares the counts of the plane with the tables, the population and the box.
+inline ::testing::AssertionResult CountsAgree(const TLifeGrid& grid, const int* rows, const int* cols, const TBox& box)
+{
+    int total = 0;
     for (int i = 0; i < PlaneSide; ++i) {
         if (rows[i] != grid.RowCount[i])
             return ::testing::AssertionFailure() << "RowCount[" << i << "] is " << grid.RowCount[i] << ", row holds " << rows[i];
         if (cols[i] != grid.ColCount[i])
             return ::testing::AssertionFailure() << "ColCount[" << i << "] is " << grid.ColCount[i] << ", column holds " << cols[i];
+        total += rows[i];
     }
     if (total != grid.Population)
         return ::testing::AssertionFailure() << "Population is " << grid.Population << ", plane holds " << total;
     if (BoxOf(grid) != box)
         return ::testing::AssertionFailure() << "box is " << BoxOf(grid) << ", live cells span " << box;
-    return ::testing::AssertionSuccess();
-}
-
-// Every byte is 0 or a live cell with no tally, and live cells lie on the torus; the scratch
-// plane's border is never written.
-inline ::testing::AssertionResult BytesClean(const TLifeGrid& grid)
-{
-    for (int y = 0; y < PlaneSide; ++y) {
-        for (int x = 0; x < PlaneSide; ++x) {
-            const int cell = grid.CellAt(x, y);
-            const int kept = grid.Scratch[CellIndex(x, y)];
-            const bool onTorus = x >= 1 && x <= grid.Width && y >= 1 && y <= grid.Height;
-            if ((cell & 0x0F) != 0 || cell > 0x70 || (cell != 0 && !onTorus))
-                return ::testing::AssertionFailure() << "live byte " << cell << " at (" << x << ", " << y << ")";
-            if ((kept & 0x0F) != 0 || kept > 0x70 || (kept != 0 && OnBorder(x, y)))
-                return ::testing::AssertionFailure() << "scratch byte " << kept << " at (" << x << ", " << y << ")";
-        }
-    }
     return ::testing::AssertionSuccess();
 }
 
@@ -196,8 +191,10 @@ inline ::testing::AssertionResult HoldsInvariants(const TLifeGrid& grid)
 {
     if (grid.Width < 1 || grid.Width > GridMax || grid.Height < 1 || grid.Height > GridMax)
         return ::testing::AssertionFailure() << "torus " << grid.Width << " x " << grid.Height;
-    ::testing::AssertionResult bytes = GridTestDetail::BytesClean(grid);
+    int rows[PlaneSide] = {}, cols[PlaneSide] = {};
+    TBox box = EmptyBox;
+    ::testing::AssertionResult bytes = GridTestDetail::ScanPlanes(grid, rows, cols, box);
     if (!bytes)
         return bytes;
-    return GridTestDetail::CountsAgree(grid);
+    return GridTestDetail::CountsAgree(grid, rows, cols, box);
 }

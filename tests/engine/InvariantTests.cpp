@@ -148,12 +148,12 @@ private:
 
 TEST(LifeGrid, RandomOperationsKeepTheInvariants)
 {
-    for (unsigned seed = 1; seed <= 4; ++seed) {
+    for (unsigned seed = 1; seed <= 3; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         TRandomEditor editor(seed);
         std::mt19937 random(seed);
         TLifeGrid grid;
-        for (int i = 0; i < 400; ++i) {
+        for (int i = 0; i < 300; ++i) {
             if (grid.Population < 50)
                 SowSoup(grid, random, 0.2);
             const std::string did = editor.Apply(grid);

@@ -13,8 +13,13 @@
 class TReferenceLife {
 public:
     TReferenceLife(int width, int height)
-        : Width(width), Height(height), Ages(size_t(width) * size_t(height), 0), Next(Ages.size(), 0)
+        : Width(width), Height(height), Ages(size_t(width) * size_t(height), 0), Next(Ages.size(), 0),
+          ColumnAt(size_t(width) + 2), RowAt(size_t(height) + 2)
     {
+        for (int x = 0; x <= width + 1; ++x)
+            ColumnAt[size_t(x)] = Wrap(x, width);
+        for (int y = 0; y <= height + 1; ++y)
+            RowAt[size_t(y)] = Wrap(y, height);
     }
 
     /// The torus and ages a grid holds.
@@ -67,7 +72,7 @@ private:
         int count = 0;
         for (int dy = -1; dy <= 1; ++dy) {
             for (int dx = -1; dx <= 1; ++dx) {
-                if ((dx != 0 || dy != 0) && AgeAt(Wrap(x + dx, Width), Wrap(y + dy, Height)) > 0)
+                if ((dx != 0 || dy != 0) && AgeAt(ColumnAt[size_t(x + dx)], RowAt[size_t(y + dy)]) > 0)
                     ++count;
             }
         }
@@ -75,4 +80,5 @@ private:
     }
 
     std::vector<uint8_t> Ages, Next;
+    std::vector<int> ColumnAt, RowAt; // 0..size+1 taken modulo the size, back into 1..size
 };

@@ -126,6 +126,7 @@ TEST(LifeGrid, TruncateToMoreThanThePlaneHoldsStaysOnThePlane)
     TLifeGrid grid;
     PlacePicture(grid, 250, 1, {"OOOO"});
     PlacePicture(grid, 250, 20, {"OOOO"});
+    grid.SetCell(5, 21); // where column 260 of row 20 would be, were rows 255 bytes wider
     grid.Truncate(300, 10);
     EXPECT_EQ(grid.Truncated, 1);
     EXPECT_EQ(grid.Population, 4);
