@@ -9,6 +9,9 @@
 namespace {
 
 constexpr int SoupWarmUp = 200;
+// Both soup benchmarks step the same generations 200..1199, so they do the same work and end on
+// the same population; a free-running count would let the faster one reach a thinner soup.
+constexpr int SoupGenerations = 1000;
 
 // A half-filled 253 x 253 torus stepped until the early chaos has burned down to a mature soup.
 void MakeMatureSoup(TLifeGrid& grid)
@@ -37,7 +40,7 @@ void StepMatureSoup(benchmark::State& state)
     state.counters["population"] = grid.Population;
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(StepMatureSoup);
+BENCHMARK(StepMatureSoup)->Iterations(SoupGenerations);
 
 void StepLoneGlider(benchmark::State& state)
 {
@@ -65,6 +68,6 @@ void ReferenceStepMatureSoup(benchmark::State& state)
     state.counters["population"] = life.Population();
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(ReferenceStepMatureSoup);
+BENCHMARK(ReferenceStepMatureSoup)->Iterations(SoupGenerations);
 
 }
