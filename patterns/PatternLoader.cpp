@@ -1,6 +1,7 @@
 // PatternLoader.cpp - picks the reader for a pattern file and places what it reads.
 #include "PatternLoader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -55,9 +56,9 @@ void LoadNative(std::string_view text, TLoadedPattern& out)
 {
     TCellPlacer placer(1, 1);
     TNativeScanner scanner;
-    scanner.Feed(text.data(), text.size(), [&](uint64_t x, uint64_t y) {
-        placer.AddRun(int64_t(std::min<uint64_t>(x, PositionCap)), int64_t(std::min<uint64_t>(y, PositionCap)), 1);
-    });
+    auto capped = [](uint64_t position) { return int64_t(std::min<uint64_t>(position, PositionCap)); };
+    scanner.Feed(text.data(), text.size(),
+                 [&](uint64_t x, uint64_t y) { placer.AddRun(capped(x), capped(y), 1); });
     out.Cells = std::move(placer.Cells);
     out.LeftOut = SaturateCount(placer.LeftOut);
 }

@@ -98,7 +98,8 @@ TEST(PatternLoader, ReadsRleDetails)
         const char* Text;
         TCellList Cells;
     } cases[] = {
-        {"runs across lines, blanks and a count before $", "x = 3, y = 4\nb o$\n2b\no2$3o!", {{2, 1}, {3, 2}, {1, 4}, {2, 4}, {3, 4}}},
+        {"runs across lines, blanks and a count before $", "x = 3, y = 4\nb o$\n2b\no2$3o!",
+         {{2, 1}, {3, 2}, {1, 4}, {2, 4}, {3, 4}}},
         {"dots are dead and other letters live", "x = 4, y = 1\nA.Bz!", {{1, 1}, {3, 1}, {4, 1}}},
         {"a multi-state prefix and its capital are one cell", "x = 3, y = 1\npA.o!", {{1, 1}, {3, 1}}},
         {"leading empty rows and columns are dropped", "x = 5, y = 5\n3$2b2o!", {{1, 1}, {2, 1}}},
@@ -125,7 +126,7 @@ TEST(PatternLoader, CountsWhatDoesNotFitWithoutStoringIt)
     } cases[] = {
         {"an RLE run of 300", "x = 300, y = 1\n300o!", 253, 47},
         {"an RLE 300 rows down", "x = 1, y = 301\no300$o!", 1, 1},
-        {"a count too large for any integer", "x = 1, y = 1\n99999999999999999999999999o$o!", 254, UINT32_MAX},
+        {"a count too large for any integer", "x = 1, y = 1\n9999999999999999999999o$o!", 254, UINT32_MAX},
         {"Life 1.06 cells far apart", "#Life 1.06\n0 0\n-300 0\n0 1000000000000\n", 1, 2},
         {"Life 1.06 repeats one cell", "#Life 1.06\n5 5\n5 5\n", 1, 0},
     };

@@ -34,7 +34,8 @@ ssize_t FailingWrite(void* cookie, const char* data, size_t size)
 
 std::FILE* OpenFailing(TFailingStream& stream)
 {
-    std::FILE* file = fopencookie(&stream, "w", cookie_io_functions_t{nullptr, FailingWrite, nullptr, nullptr});
+    const cookie_io_functions_t functions{nullptr, FailingWrite, nullptr, nullptr};
+    std::FILE* file = fopencookie(&stream, "w", functions);
     if (file)
         std::setvbuf(file, nullptr, _IOLBF, 4096);   // each line reaches the cookie as it ends
     return file;
