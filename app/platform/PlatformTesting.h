@@ -17,6 +17,9 @@ namespace PlatformTesting {
 /// and turns on test mode: a modal dialog, message box or file dialog without a queued answer
 /// is answered at once with OK (message boxes, dialogs) or Cancel (file dialogs), and recorded.
 void InitHeadless(int& argc, char** argv);
+/// Closes what the tests left open, runs deferred deletions and frees the QApplication; call it
+/// at the end of the test program's main.
+void ShutDown();
 
 // Answers for the next modal windows, used in the order they open.
 void AnswerNextMessageBox(int result = IDOK, int afterMilliseconds = 0);
@@ -31,15 +34,25 @@ struct TShownMessage {
     UINT Style = 0;
 };
 const std::vector<TShownMessage>& ShownMessages();
+struct TShownControl {
+    int Id = -1;
+    std::string Text;
+    RECT Rect;                  ///< in the dialog's client pixels
+};
 struct TShownDialog {
     std::string ResourceName;   ///< "ABOUT", "CONFIRMDIALOG", "32512", "32513"
     std::string StartPath;      ///< file dialogs: the path or filter they started from
     int Result = 0;
+    std::string Caption;
+    int Width = 0, Height = 0;  ///< dialogs: client size in pixels
+    std::vector<TShownControl> Controls;   ///< dialogs: their controls, in definition order
+    std::vector<std::string> Filters;      ///< file dialogs: the filters offered, the first selected
 };
 const std::vector<TShownDialog>& ShownDialogs();
 void ClearShown();
 
-/// Fixes the metrics GetTextMetrics reports, so layouts can be checked against exact figures.
+/// Fixes the metrics GetTextMetrics reports, so layouts can be checked against exact figures;
+/// a height of 0 goes back to the default font's metrics.
 void SetTextMetrics(int height, int aveCharWidth);
 /// Lets the next SetTimer calls fail (0 = none fail).
 void FailNextSetTimers(int count);
@@ -49,9 +62,10 @@ UINT TimerInterval(HWND wnd, UINT id);
 // Reading what a window shows.
 int ClientWidth(HWND wnd);
 int ClientHeight(HWND wnd);
-/// The client surface's pixel as a COLORREF.
+/// The client surface's pixel as a COLORREF; 0xFFFFFFFF outside it or for a dead window.
 COLORREF ClientPixel(HWND wnd, int x, int y);
-/// A memory context's selected bitmap's pixel.
+/// The pixel a context draws into (a memory context's bitmap, a window's surface); 0xFFFFFFFF
+/// when there is none.
 COLORREF DcPixel(HDC dc, int x, int y);
 std::string WindowText(HWND wnd);
 std::string WindowTitle(HWND wnd);
@@ -61,12 +75,16 @@ RECT ChildRect(HWND child);
 bool MenuItemChecked(HWND wnd, int id);
 bool MenuItemGrayed(HWND wnd, int id);
 std::string MenuItemText(HWND wnd, int id);
-/// The menu bar's popup texts, left to right, and whether the last stands apart at the right end.
+/// The menu bar's popup texts, left to right; a popup that stands apart at the right end of the
+/// bar is reported with a leading "\b", as its definition writes it.
 std::vector<std::string> MenuBarTexts(HWND wnd);
 bool HelpViewerOpen();
 struct THelpCall { std::string File; UINT Command = 0; };
 const std::vector<THelpCall>& HelpCalls();
 int LiveGdiObjects();   ///< pens, brushes, bitmaps and memory contexts not yet freed
+int LiveWindowDcs();    ///< contexts from GetDC not yet released
+/// The window or control that has the keyboard focus, or nullptr.
+HWND FocusWindow();
 
 // Driving a window.
 /// Does what TApplication::Run does before its loop: creates and shows the window.

@@ -1,0 +1,172 @@
+// Drawing.cpp - rectangles, one-pixel lines and block copies, written pixel by pixel into images.
+// The pixels are set directly rather than through QPainter, so the results are exact: right and
+// bottom edges exclusive, a line's last point left out, and a copy never reads or writes outside.
+#include "PlatformInternal.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+/// Fills the part of [left, right) x [top, bottom) that lies inside the image.
+QRect FillClipped(QImage& image, int64_t left, int64_t top, int64_t right, int64_t bottom, QRgb color)
+{
+    left = std::max<int64_t>(left, 0);
+    top = std::max<int64_t>(top, 0);
+    right = std::min<int64_t>(right, image.width());
+    bottom = std::min<int64_t>(bottom, image.height());
+    if (left >= right || top >= bottom)
+        return {};
+    for (int64_t y = top; y < bottom; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
+        std::fill(line + left, line + right, color);
+    }
+    return QRect(QPoint(int(left), int(top)), QPoint(int(right - 1), int(bottom - 1)));
+}
+
+/// Draws from (x0, y0) towards (x1, y1) and stops before (x1, y1). Each step along the longer
+/// axis sets one pixel, the shorter axis following the rounded ideal line; only the steps
+/// that can land inside the image are visited, so far-away coordinates cost nothing.
+QRect DrawLine(QImage& image, int64_t x0, int64_t y0, int64_t x1, int64_t y1, QRgb color)
+{
+    const int64_t dx = x1 - x0, dy = y1 - y0;
+    const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const bool alongX = adx >= ady;
+    const int64_t steps = alongX ? adx : ady, minor = alongX ? ady : adx;
+    const int64_t majorStart = alongX ? x0 : y0, minorStart = alongX ? y0 : x0;
+    const int64_t majorDir = (alongX ? dx : dy) < 0 ? -1 : 1, minorDir = (alongX ? dy : dx) < 0 ? -1 : 1;
+    const int64_t majorSize = alongX ? image.width() : image.height();
+    // Steps i with 0 <= majorStart + i * majorDir < majorSize.
+    int64_t first = majorDir > 0 ? -majorStart : majorStart - (majorSize - 1);
+    int64_t last = majorDir > 0 ? majorSize - 1 - majorStart : majorStart;
+    first = std::max<int64_t>(first, 0);
+    last = std::min<int64_t>(last, steps - 1);
+    QRect drawn;
+    for (int64_t i = first; i <= last; ++i) {
+        const int64_t offset = (2 * i * minor + steps) / (2 * steps);
+        const int64_t major = majorStart + i * majorDir, other = minorStart + offset * minorDir;
+        const int64_t x = alongX ? major : other, y = alongX ? other : major;
+        if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+            continue;
+        reinterpret_cast<QRgb*>(image.scanLine(int(y)))[x] = color;
+        drawn |= QRect(int(x), int(y), 1, 1);
+    }
+    return drawn;
+}
+
+QRgb ColorOf(HGDIOBJ object)
+{
+    const TGdiObject* selected = Layer::LiveObject(object);
+    return Layer::ToRgb(selected ? selected->Color : 0);
+}
+
+bool LineFromCurrent(TDcObject* dc, int x, int y)
+{
+    if (QImage* image = Layer::Target(dc))
+        Layer::NoteDrawn(dc, DrawLine(*image, dc->Position.x, dc->Position.y, x, y, ColorOf(dc->Pen)));
+    dc->Position = {x, y};
+    return true;
+}
+
+/// Clips a copy of width x height from (sx, sy) to (dx, dy) at the edges of both images.
+bool ClipCopy(const QImage& dest, const QImage& source, int64_t& dx, int64_t& dy, int64_t& sx,
+              int64_t& sy, int64_t& width, int64_t& height)
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        int64_t& x = pass == 0 ? dx : sx;
+        int64_t& y = pass == 0 ? dy : sy;
+        int64_t& ox = pass == 0 ? sx : dx;
+        int64_t& oy = pass == 0 ? sy : dy;
+        if (x < 0) { width += x; ox -= x; x = 0; }
+        if (y < 0) { height += y; oy -= y; y = 0; }
+        const QImage& image = pass == 0 ? dest : source;
+        width = std::min<int64_t>(width, image.width() - x);
+        height = std::min<int64_t>(height, image.height() - y);
+    }
+    return width > 0 && height > 0;
+}
+
+} // namespace
+
+bool Rectangle(HDC dc, int left, int top, int right, int bottom)
+{
+    TDcObject* context = Layer::LiveDc(dc);
+    if (!context)
+        return false;
+    QImage* image = Layer::Target(context);
+    if (!image)
+        return true;
+    int64_t l = std::min(left, right), r = std::max(left, right);
+    int64_t t = std::min(top, bottom), b = std::max(top, bottom);
+    if (l == r || t == b)
+        return true;
+    const QRgb pen = ColorOf(context->Pen);
+    QRect drawn = FillClipped(*image, l + 1, t + 1, r - 1, b - 1, ColorOf(context->Brush));
+    drawn |= FillClipped(*image, l, t, r, t + 1, pen);
+    drawn |= FillClipped(*image, l, b - 1, r, b, pen);
+    drawn |= FillClipped(*image, l, t, l + 1, b, pen);
+    drawn |= FillClipped(*image, r - 1, t, r, b, pen);
+    Layer::NoteDrawn(context, drawn);
+    return true;
+}
+
+DWORD MoveTo(HDC dc, int x, int y)
+{
+    TDcObject* context = Layer::LiveDc(dc);
+    if (!context)
+        return 0;
+    const POINT previous = context->Position;
+    context->Position = {x, y};
+    return DWORD(MakeLong(previous.x, previous.y));
+}
+
+bool LineTo(HDC dc, int x, int y)
+{
+    TDcObject* context = Layer::LiveDc(dc);
+    return context && LineFromCurrent(context, x, y);
+}
+
+bool Polyline(HDC dc, const POINT* points, int count)
+{
+    TDcObject* context = Layer::LiveDc(dc);
+    if (!context || !points || count < 2)
+        return false;
+    // Each segment leaves out its end point, which the next segment starts with, so only the
+    // polyline's last point stays undrawn. The current position is not changed.
+    const POINT saved = context->Position;
+    context->Position = points[0];
+    for (int i = 1; i < count; ++i)
+        LineFromCurrent(context, points[i].x, points[i].y);
+    context->Position = saved;
+    return true;
+}
+
+bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop)
+{
+    TDcObject* to = Layer::LiveDc(dest);
+    TDcObject* from = Layer::LiveDc(source);
+    if (!to || !from || rop != SRCCOPY)
+        return false;
+    QImage* target = Layer::Target(to);
+    QImage* origin = Layer::Target(from);
+    if (!target || !origin)
+        return true;
+    int64_t dx = x, dy = y, sx = sourceX, sy = sourceY, w = width, h = height;
+    if (!ClipCopy(*target, *origin, dx, dy, sx, sy, w, h))
+        return true;
+    // Taking the target's bits first detaches it, should it share data, before any row is read.
+    uchar* targetBits = target->bits();
+    const uchar* originBits = origin->constBits();
+    const size_t bytes = size_t(w) * sizeof(QRgb);
+    // Within one image the rows are copied in the order that reads each before it is written.
+    const bool upwards = target == origin && dy > sy;
+    for (int64_t i = 0; i < h; ++i) {
+        const int64_t row = upwards ? h - 1 - i : i;
+        const uchar* src = originBits + (sy + row) * origin->bytesPerLine() + sx * int64_t(sizeof(QRgb));
+        uchar* dst = targetBits + (dy + row) * target->bytesPerLine() + dx * int64_t(sizeof(QRgb));
+        std::memmove(dst, src, bytes);
+    }
+    Layer::NoteDrawn(to, QRect(int(dx), int(dy), int(w), int(h)));
+    return true;
+}

@@ -1,0 +1,381 @@
+// Gdi.cpp - device contexts, pens, brushes, bitmaps and stock objects, and the handles' registry.
+#include "PlatformInternal.h"
+#include "PlatformWidgets.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+
+#include <array>
+#include <unordered_set>
+
+namespace {
+
+// Every handle the layer gives out is registered, so a stale or foreign handle is refused
+// instead of being followed.
+std::unordered_set<TGdiObject*>& CreatedObjects()
+{
+    static std::unordered_set<TGdiObject*> objects;
+    return objects;
+}
+
+std::unordered_set<TDcObject*>& Contexts()
+{
+    static std::unordered_set<TDcObject*> contexts;
+    return contexts;
+}
+
+std::unordered_set<TWindowObject*>& Windows()
+{
+    static std::unordered_set<TWindowObject*> windows;
+    return windows;
+}
+
+constexpr int StockCount = 6;
+
+TGdiObject MakeStock(TGdiKind kind, COLORREF color)
+{
+    TGdiObject object;
+    object.Kind = kind;
+    object.Stock = true;
+    object.Color = color;
+    return object;
+}
+
+std::array<TGdiObject, StockCount>& Stock()
+{
+    static std::array<TGdiObject, StockCount> stock = {
+        MakeStock(TGdiKind::Brush, RGB(255, 255, 255)),
+        MakeStock(TGdiKind::Brush, RGB(192, 192, 192)),
+        MakeStock(TGdiKind::Brush, RGB(128, 128, 128)),
+        MakeStock(TGdiKind::Brush, RGB(0, 0, 0)),
+        MakeStock(TGdiKind::Pen, RGB(255, 255, 255)),
+        MakeStock(TGdiKind::Pen, RGB(0, 0, 0)),
+    };
+    return stock;
+}
+
+TGdiObject& DefaultBitmapObject()
+{
+    // A memory context starts with this one-pixel bitmap selected; Target() refuses to draw into
+    // it, so no context can change what all of them share.
+    static TGdiObject bitmap = [] {
+        TGdiObject object = MakeStock(TGdiKind::Bitmap, 0);
+        object.Image = QImage(1, 1, QImage::Format_RGB32);
+        object.Image.fill(Qt::black);
+        return object;
+    }();
+    return bitmap;
+}
+
+bool IsLayerOwned(HGDIOBJ object)
+{
+    auto& stock = Stock();
+    if (object >= &stock[0] && object < &stock[0] + StockCount)
+        return true;
+    return object == &DefaultBitmapObject();
+}
+
+HGDIOBJ& SlotFor(TDcObject& dc, TGdiKind kind)
+{
+    switch (kind) {
+    case TGdiKind::Pen: return dc.Pen;
+    case TGdiKind::Brush: return dc.Brush;
+    default: return dc.Bitmap;
+    }
+}
+
+HGDIOBJ DefaultFor(TGdiKind kind)
+{
+    switch (kind) {
+    case TGdiKind::Pen: return Layer::StockObject(BLACK_PEN);
+    case TGdiKind::Brush: return Layer::StockObject(WHITE_BRUSH);
+    default: return Layer::DefaultBitmap();
+    }
+}
+
+HGDIOBJ Register(TGdiObject* object)
+{
+    CreatedObjects().insert(object);
+    return object;
+}
+
+std::unordered_set<TGdiObject*>& Icons()
+{
+    static std::unordered_set<TGdiObject*> icons;
+    return icons;
+}
+
+} // namespace
+
+namespace Layer {
+
+HICON MakeIcon(const QIcon& icon)
+{
+    auto* object = new TGdiObject;
+    object->Kind = TGdiKind::Icon;
+    object->Stock = true;
+    object->Icon = icon;
+    Icons().insert(object);
+    return object;
+}
+
+void ReleaseIcons()
+{
+    for (TGdiObject* icon : Icons())
+        delete icon;
+    Icons().clear();
+}
+
+TGdiObject* LiveObject(HGDIOBJ object)
+{
+    if (!object)
+        return nullptr;
+    if (CreatedObjects().count(object) || Icons().count(object) || IsLayerOwned(object))
+        return object;
+    return nullptr;
+}
+
+TDcObject* LiveDc(HDC dc) { return dc && Contexts().count(dc) ? dc : nullptr; }
+
+TWindowObject* LiveWindow(HWND wnd) { return wnd && Windows().count(wnd) ? wnd : nullptr; }
+
+TFrameworkWindow* LiveFrame(HWND wnd)
+{
+    TWindowObject* window = LiveWindow(wnd);
+    return window && window->Kind == TWindowKind::Frame ? window->Frame : nullptr;
+}
+
+void AddWindow(TWindowObject* wnd) { Windows().insert(wnd); }
+void RemoveWindow(TWindowObject* wnd) { Windows().erase(wnd); }
+
+HWND HandleOf(const QWidget* widget)
+{
+    if (!widget)
+        return nullptr;
+    for (TWindowObject* wnd : Windows()) {
+        if (wnd->Widget == widget)
+            return wnd;
+        if (wnd->Kind == TWindowKind::Frame && wnd->Frame->Client == widget)
+            return wnd;
+    }
+    return nullptr;
+}
+
+TMenuObject* LiveMenu(HMENU menu)
+{
+    for (TWindowObject* wnd : Windows())
+        if (wnd->Kind == TWindowKind::Frame && &wnd->Frame->Menu == menu)
+            return menu;
+    return nullptr;
+}
+
+HGDIOBJ StockObject(int which)
+{
+    switch (which) {
+    case WHITE_BRUSH: return &Stock()[0];
+    case LTGRAY_BRUSH: return &Stock()[1];
+    case GRAY_BRUSH: return &Stock()[2];
+    case BLACK_BRUSH: return &Stock()[3];
+    case WHITE_PEN: return &Stock()[4];
+    case BLACK_PEN: return &Stock()[5];
+    default: return nullptr;
+    }
+}
+
+HGDIOBJ DefaultBitmap() { return &DefaultBitmapObject(); }
+
+HDC MakeDc(TDcKind kind, HWND wnd)
+{
+    auto* dc = new TDcObject;
+    dc->Kind = kind;
+    dc->Window = wnd;
+    dc->Pen = StockObject(BLACK_PEN);
+    dc->Brush = StockObject(WHITE_BRUSH);
+    dc->Bitmap = DefaultBitmap();
+    Contexts().insert(dc);
+    return dc;
+}
+
+void FreeDc(TDcObject* dc)
+{
+    if (!Contexts().erase(dc))
+        return;
+    if (dc->Kind == TDcKind::Window && !dc->Drawn.isEmpty())
+        if (TFrameworkWindow* frame = LiveFrame(dc->Window); frame && frame->Client)
+            frame->Client->update(dc->Drawn);
+    delete dc;
+}
+
+QImage* Target(TDcObject* dc)
+{
+    if (dc->Kind == TDcKind::Memory) {
+        TGdiObject* bitmap = LiveObject(dc->Bitmap);
+        if (!bitmap || bitmap->Stock || bitmap->Image.isNull())
+            return nullptr;
+        return &bitmap->Image;
+    }
+    if (dc->Kind == TDcKind::Window)
+        if (TFrameworkWindow* frame = LiveFrame(dc->Window); frame && frame->Client)
+            return frame->Client->Surface.isNull() ? nullptr : &frame->Client->Surface;
+    return nullptr;
+}
+
+void NoteDrawn(TDcObject* dc, const QRect& area)
+{
+    if (dc->Kind == TDcKind::Window)
+        dc->Drawn |= area;
+}
+
+int LiveCreatedObjects() { return int(CreatedObjects().size()); }
+
+int LiveMemoryDcs()
+{
+    int count = 0;
+    for (TDcObject* dc : Contexts())
+        count += dc->Kind == TDcKind::Memory;
+    return count;
+}
+
+int LiveWindowDcs() { return int(Contexts().size()) - LiveMemoryDcs(); }
+
+TEXTMETRIC ScreenMetrics()
+{
+    TEXTMETRIC metrics;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        const QFontMetrics font(QGuiApplication::font());
+        metrics.tmHeight = font.height();
+        metrics.tmAscent = font.ascent();
+        metrics.tmDescent = font.descent();
+        metrics.tmAveCharWidth = font.averageCharWidth();
+        metrics.tmMaxCharWidth = font.maxWidth();
+    }
+    const TTestState& testing = Testing();
+    if (testing.FixedHeight > 0) {
+        metrics.tmHeight = testing.FixedHeight;
+        metrics.tmAveCharWidth = testing.FixedAveCharWidth;
+        metrics.tmAscent = testing.FixedHeight * 3 / 4;
+        metrics.tmDescent = testing.FixedHeight - metrics.tmAscent;
+        metrics.tmMaxCharWidth = testing.FixedAveCharWidth * 2;
+    }
+    return metrics;
+}
+
+TTestState& Testing()
+{
+    static TTestState state;
+    return state;
+}
+
+} // namespace Layer
+
+HDC GetDC(HWND wnd)
+{
+    if (!wnd)
+        return Layer::MakeDc(TDcKind::Screen, nullptr);
+    TWindowObject* window = Layer::LiveWindow(wnd);
+    if (!window)
+        return nullptr;
+    return Layer::MakeDc(window->Kind == TWindowKind::Frame ? TDcKind::Window : TDcKind::Control, wnd);
+}
+
+int ReleaseDC(HWND, HDC dc)
+{
+    TDcObject* context = Layer::LiveDc(dc);
+    if (!context || context->Kind == TDcKind::Memory)
+        return 0;
+    Layer::FreeDc(context);
+    return 1;
+}
+
+HDC CreateCompatibleDC(HDC) { return Layer::MakeDc(TDcKind::Memory, nullptr); }
+
+HBITMAP CreateCompatibleBitmap(HDC, int width, int height)
+{
+    auto* bitmap = new TGdiObject;
+    bitmap->Kind = TGdiKind::Bitmap;
+    // A size that is not positive makes an empty bitmap, which every drawing call skips; so does
+    // one too large to allocate (QImage then stays null).
+    if (width > 0 && height > 0) {
+        bitmap->Image = QImage(width, height, QImage::Format_RGB32);
+        if (!bitmap->Image.isNull())
+            bitmap->Image.fill(Qt::black);
+    }
+    return Register(bitmap);
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
+{
+    TDcObject* context = Layer::LiveDc(dc);
+    TGdiObject* selected = Layer::LiveObject(object);
+    if (!context || !selected || selected->Kind == TGdiKind::Icon)
+        return nullptr;
+    if (selected->Kind == TGdiKind::Bitmap && context->Kind != TDcKind::Memory)
+        return nullptr;
+    HGDIOBJ& slot = SlotFor(*context, selected->Kind);
+    HGDIOBJ previous = slot;
+    slot = selected;
+    return previous;
+}
+
+bool DeleteObject(HGDIOBJ object)
+{
+    if (!object || !CreatedObjects().count(object))
+        return false;
+    // A context that still holds the object falls back to its default, so nothing ever draws
+    // with or into freed memory.
+    for (TDcObject* dc : Contexts()) {
+        HGDIOBJ& slot = SlotFor(*dc, object->Kind);
+        if (slot == object)
+            slot = DefaultFor(object->Kind);
+    }
+    CreatedObjects().erase(object);
+    delete object;
+    return true;
+}
+
+bool DeleteDC(HDC dc)
+{
+    TDcObject* context = Layer::LiveDc(dc);
+    if (!context || context->Kind != TDcKind::Memory)
+        return false;
+    Layer::FreeDc(context);
+    return true;
+}
+
+HGDIOBJ GetStockObject(int which) { return Layer::StockObject(which); }
+
+HPEN CreatePen(int, int, COLORREF color)
+{
+    // Every pen draws one-pixel solid lines, the only kind the program asks for.
+    auto* pen = new TGdiObject;
+    pen->Kind = TGdiKind::Pen;
+    pen->Color = color & 0xFFFFFF;
+    return Register(pen);
+}
+
+bool GetTextMetrics(HDC dc, TEXTMETRIC* metrics)
+{
+    if (!metrics || (dc && !Layer::LiveDc(dc)))
+        return false;
+    *metrics = Layer::ScreenMetrics();
+    return true;
+}
+
+COLORREF SetBkColor(HDC dc, COLORREF color)
+{
+    TDcObject* context = Layer::LiveDc(dc);
+    if (!context)
+        return 0xFFFFFFFF;
+    const COLORREF previous = context->BkColor;
+    context->BkColor = color & 0xFFFFFF;
+    context->BkColorSet = true;
+    return previous;
+}
+
+COLORREF GetSysColor(int index)
+{
+    // Grey text sits on the light grey status panel, so it takes the panel's colour.
+    if (index == COLOR_GRAYTEXT)
+        return RGB(192, 192, 192);
+    return RGB(0, 0, 0);
+}

@@ -1,0 +1,195 @@
+// PlatformInternal.h - the Qt side of the layer's handles and the state its .cpp files share.
+// Only app/platform .cpp files include this header.
+#pragma once
+
+#include "Framework.h"
+#include "Platform.h"
+#include "PlatformTesting.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMenuBar;
+class QTimer;
+class QWidget;
+class TMainFrame;
+class TClientArea;
+
+enum class TGdiKind { Pen, Brush, Bitmap, Icon };
+
+/// A pen, brush, bitmap or icon. Stock objects and icons belong to the layer and DeleteObject
+/// leaves them alone; everything else belongs to whoever made it.
+struct TGdiObject {
+    TGdiKind Kind = TGdiKind::Pen;
+    bool Stock = false;
+    COLORREF Color = 0;   ///< pens and brushes
+    QImage Image;         ///< bitmaps, always Format_RGB32 (may be null for an empty bitmap)
+    QIcon Icon;           ///< icons
+};
+
+enum class TDcKind { Screen, Window, Memory, Control };
+
+/// A device context: what it draws into and what is selected in it. Pen, Brush and Bitmap are
+/// never null and never freed objects: deleting a selected object puts the default back.
+struct TDcObject {
+    TDcKind Kind = TDcKind::Screen;
+    HWND Window = nullptr;       ///< window and control contexts
+    HGDIOBJ Pen = nullptr;
+    HGDIOBJ Brush = nullptr;
+    HGDIOBJ Bitmap = nullptr;    ///< memory contexts
+    POINT Position;
+    COLORREF BkColor = RGB(255, 255, 255);
+    bool BkColorSet = false;
+    QRect Drawn;                 ///< window contexts: pixels changed since GetDC
+};
+
+enum class TWindowKind { Frame, Control };
+
+/// What an HWND stands for: a framework window (its top-level frame) or a child control.
+struct TWindowObject {
+    TWindowKind Kind = TWindowKind::Frame;
+    TFrameworkWindow* Frame = nullptr;
+    TControl* Control = nullptr;
+    QPointer<QWidget> Widget;
+    std::string Text;            ///< controls: the text as given, mnemonic marks included
+};
+
+/// A window's menu bar: its items by command id, with the check state the program set.
+struct TMenuObject {
+    struct TItem {
+        QPointer<QAction> Action;
+        bool Checked = false;
+    };
+    std::map<int, TItem> Items;
+    QPointer<QMenuBar> Bar;
+    QPointer<QMenuBar> RightBar;   ///< holds the popup that stands at the right end
+};
+
+struct TModuleObject {};
+
+/// The Qt side of a TWindow. The HWND is the address of Handle, registered from Create to Destroy.
+/// The widgets keep a pointer back here, cleared when the window is destroyed, so a Qt event that
+/// arrives late reaches nobody.
+struct TFrameworkWindow {
+    explicit TFrameworkWindow(TWindow& owner);
+    ~TFrameworkWindow();
+    /// The Qt side of any window object (TWindow makes this struct its friend).
+    static TFrameworkWindow& Of(TWindow& window) { return *window.Impl; }
+
+    TWindow& Owner;
+    TWindowObject Handle;
+    TWndClass Class;
+    TMenuObject Menu;
+    QPointer<TMainFrame> Frame;
+    QPointer<TClientArea> Client;
+    std::map<UINT, QPointer<QTimer>> Timers;
+    std::vector<TControl*> Children;
+    bool PaintPending = false;
+    bool ErasePending = false;
+    bool PaintedOnce = false;
+    /// Expires when this object goes, so code that dispatched can tell whether it still may go on.
+    std::shared_ptr<int> Life = std::make_shared<int>(0);
+
+    bool Create();
+    void Destroy();
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    void Invalidate(bool erase);
+    /// The default handling of WM_PAINT: erase with the class brush, then Paint with a window DC.
+    void DefaultPaint();
+    void OnMenuCommand(int id);
+    /// Asks CanClose and destroys the window when it allows.
+    void Close();
+    /// Makes the menu bar from the definition named in Attr.Menu, replacing any earlier one.
+    void BuildMenu();
+
+private:
+    void ApplyMinMaxInfo();
+};
+
+namespace Layer {
+
+// Handles the layer made and has not freed; anything else is answered with null.
+TGdiObject* LiveObject(HGDIOBJ object);
+TDcObject* LiveDc(HDC dc);
+TWindowObject* LiveWindow(HWND wnd);
+TFrameworkWindow* LiveFrame(HWND wnd);
+void AddWindow(TWindowObject* wnd);
+void RemoveWindow(TWindowObject* wnd);
+/// The live handle of a control's widget or of a frame's window or client widget, or null.
+HWND HandleOf(const QWidget* widget);
+TMenuObject* LiveMenu(HMENU menu);
+
+HDC MakeDc(TDcKind kind, HWND wnd);
+/// Frees a context of any kind; a window context first shows what was drawn into it.
+void FreeDc(TDcObject* dc);
+/// The image a context draws into, or null when it draws nowhere.
+QImage* Target(TDcObject* dc);
+void NoteDrawn(TDcObject* dc, const QRect& area);
+HGDIOBJ StockObject(int which);
+/// An icon object the layer keeps until ReleaseIcons; DeleteObject leaves it alone.
+HICON MakeIcon(const QIcon& icon);
+void ReleaseIcons();
+/// Frees every icon LoadIcon gave out; only for the end of the program.
+void ForgetIcons();
+HGDIOBJ DefaultBitmap();
+int LiveCreatedObjects();
+int LiveMemoryDcs();
+int LiveWindowDcs();
+
+inline QRgb ToRgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline COLORREF FromRgb(QRgb c) { return RGB(qRed(c), qGreen(c), qBlue(c)); }
+inline QColor ToColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline QString ToQString(const char* text) { return QString::fromUtf8(text ? text : ""); }
+inline QString ToQString(const std::string& text) { return QString::fromStdString(text); }
+/// A static's text as shown: "&x" marks a mnemonic and "&&" is a literal ampersand.
+QString WithoutMnemonics(const std::string& text);
+
+TEXTMETRIC ScreenMetrics();
+/// The path in the program's resources of the named file with one of these suffixes, by name
+/// without regard to case; empty when there is none.
+std::vector<QString> FindResourceFiles(const char* name, const std::vector<QString>& suffixes);
+
+/// Shows a created window with the keyboard focus in its client area, as a new window gets it.
+void ShowWindow(TFrameworkWindow& window);
+void DestroyControl(TControl& control);
+/// A window was closed: when it was the main window, Run's loop ends.
+void WindowClosed(TWindow& window);
+/// A window object is being deleted: the application forgets it if it was the main window.
+void WindowDestroyed(TWindow& window);
+QWidget* ParentWidget(TWindow* parent);
+
+struct TAnswer {
+    int Result = 0;
+    int Delay = 0;
+};
+
+/// Test mode: queued answers for modal windows and records of what they showed.
+struct TTestState {
+    bool Enabled = false;
+    std::deque<TAnswer> MessageBoxAnswers;
+    std::deque<TAnswer> DialogAnswers;
+    std::deque<std::optional<std::string>> FileAnswers;
+    std::vector<PlatformTesting::TShownMessage> Messages;
+    std::vector<PlatformTesting::TShownDialog> Dialogs;
+    std::vector<PlatformTesting::THelpCall> HelpCalls;
+    int FixedHeight = 0;
+    int FixedAveCharWidth = 0;
+    int FailTimers = 0;
+};
+TTestState& Testing();
+
+bool HelpViewerOpen();
+void CloseHelpViewer();
+
+} // namespace Layer

@@ -1,0 +1,169 @@
+// PlatformTestInput.cpp - test hooks that drive windows: showing, resizing, closing, and real
+// mouse, key and menu input delivered through Qt's own event path.
+#include "PlatformTesting.h"
+#include "PlatformWidgets.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+
+namespace PlatformTesting {
+
+namespace {
+
+/// The frame's window and the client point in its coordinates. Input goes in at the window, so
+/// Qt routes it as it routes a user's: to the widget under the pointer, or to the widget that
+/// holds the implicit grab while a button is down.
+QWindow* WindowAt(HWND wnd, int x, int y, QPoint& point)
+{
+    TFrameworkWindow* frame = Layer::LiveFrame(wnd);
+    if (!frame || !frame->Frame || !frame->Client || !frame->Frame->windowHandle())
+        return nullptr;
+    point = frame->Client->mapTo(frame->Frame.data(), QPoint(x, y));
+    return frame->Frame->windowHandle();
+}
+
+Qt::MouseButton Button(int button) { return button == 1 ? Qt::RightButton : Qt::LeftButton; }
+
+void DeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+} // namespace
+
+void CreateAndShow(TWindow* window)
+{
+    if (!window || (!window->HWindow && !window->Create()))
+        return;
+    TFrameworkWindow* frame = Layer::LiveFrame(window->HWindow);
+    if (!frame)
+        return;
+    Layer::ShowWindow(*frame);
+    if (!QTest::qWaitForWindowExposed(frame->Frame.data()))
+        return;
+    WaitFor([window] {
+        TFrameworkWindow* live = Layer::LiveFrame(window->HWindow);
+        return !live || live->PaintedOnce;
+    });
+}
+
+void ProcessEvents(int milliseconds)
+{
+    if (milliseconds > 0)
+        QTest::qWait(milliseconds);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    DeferredDeletes();
+}
+
+bool WaitFor(const std::function<bool()>& predicate, int timeoutMilliseconds)
+{
+    const bool met = QTest::qWaitFor(predicate, timeoutMilliseconds);
+    DeferredDeletes();
+    return met;
+}
+
+void ResizeClient(HWND wnd, int width, int height)
+{
+    TFrameworkWindow* frame = Layer::LiveFrame(wnd);
+    if (!frame || !frame->Client)
+        return;
+    const QSize around = frame->Frame->size() - frame->Client->size();
+    frame->Frame->resize(width + around.width(), height + around.height());
+    WaitFor([wnd, width, height] {
+        return ClientWidth(wnd) == width && ClientHeight(wnd) == height;
+    }, 2000);
+}
+
+void Minimize(HWND wnd)
+{
+    if (TFrameworkWindow* frame = Layer::LiveFrame(wnd))
+        frame->Frame->showMinimized();
+    ProcessEvents();
+}
+
+void Restore(HWND wnd)
+{
+    if (TFrameworkWindow* frame = Layer::LiveFrame(wnd))
+        frame->Frame->showNormal();
+    ProcessEvents();
+}
+
+void RequestClose(HWND wnd)
+{
+    if (TFrameworkWindow* frame = Layer::LiveFrame(wnd))
+        frame->Frame->close();
+    ProcessEvents();
+}
+
+void MousePress(HWND wnd, int button, int x, int y)
+{
+    QPoint point;
+    if (QWindow* window = WindowAt(wnd, x, y, point))
+        QTest::mousePress(window, Button(button), {}, point);
+}
+
+void MouseRelease(HWND wnd, int button, int x, int y)
+{
+    QPoint point;
+    if (QWindow* window = WindowAt(wnd, x, y, point))
+        QTest::mouseRelease(window, Button(button), {}, point);
+}
+
+void MouseMove(HWND wnd, int x, int y)
+{
+    QPoint point;
+    if (QWindow* window = WindowAt(wnd, x, y, point))
+        QTest::mouseMove(window, point);
+}
+
+void MouseDoubleClick(HWND wnd, int button, int x, int y)
+{
+    QPoint point;
+    if (QWindow* window = WindowAt(wnd, x, y, point))
+        QTest::mouseDClick(window, Button(button), {}, point);
+}
+
+void KeyPress(HWND wnd, WPARAM virtualKey, bool autoRepeat)
+{
+    TFrameworkWindow* frame = Layer::LiveFrame(wnd);
+    const int key = Layer::QtKey(virtualKey);
+    if (!frame || !frame->Frame || !frame->Frame->windowHandle() || !key)
+        return;
+    QWindow* window = frame->Frame->windowHandle();
+    const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QString();
+    qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, text, autoRepeat, 1);
+    qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier, text, autoRepeat, 1);
+    QCoreApplication::processEvents();
+}
+
+void ClickButton(HWND button)
+{
+    TWindowObject* window = Layer::LiveWindow(button);
+    if (window && window->Kind == TWindowKind::Control && window->Widget)
+        QTest::mouseClick(window->Widget.data(), Qt::LeftButton);
+    ProcessEvents();
+}
+
+void TriggerMenuCommand(HWND wnd, int id)
+{
+    TFrameworkWindow* frame = Layer::LiveFrame(wnd);
+    if (!frame)
+        return;
+    auto found = frame->Menu.Items.find(id);
+    if (found == frame->Menu.Items.end() || !found->second.Action)
+        return;
+    QAction* action = found->second.Action;
+    QMenu* menu = qobject_cast<QMenu*>(action->parent());
+    if (!menu)
+        return;
+    // A click on the item in its opened popup: Qt itself refuses a greyed item, and the popup
+    // then stays open, so it is closed here.
+    menu->popup(frame->Frame->mapToGlobal(QPoint(0, 0)));
+    if (QTest::qWaitForWindowExposed(menu))
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    if (menu->isVisible())
+        menu->close();
+    ProcessEvents();
+}
+
+} // namespace PlatformTesting

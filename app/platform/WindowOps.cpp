@@ -1,0 +1,101 @@
+// WindowOps.cpp - timers, repaint requests, mouse capture, focus and window texts.
+#include "PlatformWidgets.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+HWND CaptureWindow = nullptr;
+
+} // namespace
+
+UINT SetTimer(HWND wnd, UINT id, UINT milliseconds, void*)
+{
+    TFrameworkWindow* frame = Layer::LiveFrame(wnd);
+    if (!frame || !frame->Client)
+        return 0;
+    if (Layer::Testing().FailTimers > 0) {
+        --Layer::Testing().FailTimers;
+        return 0;
+    }
+    QPointer<QTimer>& timer = frame->Timers[id];
+    if (!timer) {
+        timer = new QTimer(frame->Client);
+        QObject::connect(timer, &QTimer::timeout, timer, [frame, id] { frame->Send(WM_TIMER, id, 0); });
+    }
+    // Intervals are held between 10 ms (a shorter one would keep the loop busy) and the longest
+    // that Qt takes.
+    timer->start(int(std::clamp<UINT>(milliseconds, 10, INT_MAX)));
+    return id;
+}
+
+bool KillTimer(HWND wnd, UINT id)
+{
+    TFrameworkWindow* frame = Layer::LiveFrame(wnd);
+    if (!frame)
+        return false;
+    auto found = frame->Timers.find(id);
+    if (found == frame->Timers.end())
+        return false;
+    // Deferred: the timer may be the one whose tick is being handled now.
+    if (QTimer* timer = found->second) {
+        timer->stop();
+        timer->deleteLater();
+    }
+    frame->Timers.erase(found);
+    return true;
+}
+
+void InvalidateRect(HWND wnd, const RECT*, bool erase)
+{
+    // Every paint covers the whole client area, so the rectangle only says that one is due.
+    if (TFrameworkWindow* frame = Layer::LiveFrame(wnd))
+        frame->Invalidate(erase);
+}
+
+HWND SetCapture(HWND wnd)
+{
+    // While a button is held Qt already sends every move to the widget that got the press,
+    // also from outside it; the program takes the capture only in its press handlers.
+    HWND previous = Layer::LiveWindow(CaptureWindow);
+    CaptureWindow = Layer::LiveWindow(wnd);
+    return previous;
+}
+
+void ReleaseCapture() { CaptureWindow = nullptr; }
+
+HWND SetFocus(HWND wnd)
+{
+    HWND previous = Layer::HandleOf(QApplication::focusWidget());
+    TWindowObject* window = Layer::LiveWindow(wnd);
+    if (!window)
+        return previous;
+    if (window->Kind == TWindowKind::Frame && window->Frame->Client)
+        window->Frame->Client->setFocus(Qt::OtherFocusReason);
+    else if (window->Widget)
+        window->Widget->setFocus(Qt::OtherFocusReason);
+    return previous;
+}
+
+void SetWindowText(HWND wnd, const char* text)
+{
+    TWindowObject* window = Layer::LiveWindow(wnd);
+    if (!window || !window->Widget)
+        return;
+    const std::string value = text ? text : "";
+    if (window->Kind == TWindowKind::Frame) {
+        window->Widget->setWindowTitle(Layer::ToQString(value));
+        return;
+    }
+    window->Text = value;
+    if (auto* label = qobject_cast<QLabel*>(window->Widget.data()))
+        label->setText(Layer::WithoutMnemonics(value));
+    else if (auto* button = qobject_cast<QPushButton*>(window->Widget.data()))
+        button->setText(Layer::ToQString(value));
+}

@@ -1,0 +1,15 @@
+// PlatformTestMain.cpp - main of the windowing layer's test program: one headless QApplication.
+#include "LifeResources.h"
+#include "PlatformTesting.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    PlatformTesting::InitHeadless(argc, argv);
+    RegisterLifeResources();
+    const int result = RUN_ALL_TESTS();
+    PlatformTesting::ShutDown();
+    return result;
+}

@@ -1,0 +1,371 @@
+// ShellTest.cpp - the application shell: menu bar, dialogs, About, Exit, closing, help and samples.
+#include "LifeApp.h"
+#include "LifeResources.h"
+#include "LifeWindow.h"
+#include "PatternLoader.h"
+#include "PlatformTesting.h"
+#include "Resources.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// One entry of the menu bar in order: depth 0 for the bar's popups, 1 for their items, 2 for
+/// the items of the Options submenus. Separators have no text and no id.
+struct TMenuEntry {
+    int Depth;
+    std::string Text;
+    int Id;
+    unsigned Flags;
+};
+
+constexpr unsigned Popup = MF_POPUP;
+constexpr unsigned Sep = MF_SEPARATOR;
+
+const std::vector<TMenuEntry> MenuAtStart = {
+    {0, "&File", 0, Popup},
+    {1, "&Load...", 24330, 0}, {1, "&Save", 24333, MF_GRAYED}, {1, "Save &As...", 24334, 0},
+    {1, "", 0, Sep}, {1, "&Erase all", 130, 0}, {1, "&Center", 131, 0}, {1, "", 0, Sep},
+    {1, "E&xit", 202, 0},
+    {0, "&Edit", 0, Popup},
+    {1, "Cu&t", 205, MF_GRAYED}, {1, "&Copy", 206, MF_GRAYED}, {1, "&Paste", 207, MF_GRAYED},
+    {1, "", 0, Sep}, {1, "&Horizontal Flip", 208, MF_GRAYED}, {1, "&Vertical Flip", 209, MF_GRAYED},
+    {1, "&Rotate 90 Degrees", 210, MF_GRAYED},
+    {0, "&Options", 0, Popup},
+    {1, "Cell Size", 0, Popup},
+    {2, "3 Pixels", 111, 0}, {2, "5 Pixels", 112, 0}, {2, "7 Pixels", 113, MF_CHECKED},
+    {2, "10 Pixels", 114, 0}, {2, "15 Pixels", 115, 0}, {2, "20 Pixels", 116, 0},
+    {1, "Timing", 0, Popup},
+    {2, "1/10 Second", 120, 0}, {2, "1/4 Second", 121, 0}, {2, "1/2 Second", 122, MF_CHECKED},
+    {2, "1 Second", 123, 0}, {2, "2 Seconds", 124, 0}, {2, "5 Seconds", 125, 0},
+    {1, "Color", 0, Popup},
+    {2, "Red", 140, 0}, {2, "Orange", 141, 0}, {2, "Yellow", 142, 0}, {2, "Green", 143, 0},
+    {2, "Blue", 144, 0}, {2, "Indigo", 145, 0}, {2, "Violet", 146, 0}, {2, "Rainbow", 147, MF_CHECKED},
+    {1, "", 0, Sep}, {1, "&Show Grid", 211, 0}, {1, "&Notify of Truncation", 213, MF_CHECKED},
+    {1, "&Reverse Mouse Buttons", 212, 0},
+    {0, "\b&Help", 0, Popup},
+    {1, "&Index", 150, 0}, {1, "", 0, Sep}, {1, "&About Life...", 151, 0},
+};
+
+void Flatten(const std::vector<TMenuItemDef>& items, int depth, std::vector<TMenuEntry>& out)
+{
+    for (const TMenuItemDef& item : items) {
+        out.push_back({depth, item.Text, item.Id, item.Flags});
+        Flatten(item.Items, depth + 1, out);
+    }
+}
+
+std::string Describe(const TMenuEntry& entry)
+{
+    return std::to_string(entry.Depth) + " \"" + entry.Text + "\" " + std::to_string(entry.Id) + " flags " +
+           std::to_string(entry.Flags);
+}
+
+/// Changes the working folder for the life of the object, so that help and startup files are
+/// looked for in a folder the test controls.
+class TWorkingFolder {
+public:
+    explicit TWorkingFolder(const fs::path& folder) : Previous(fs::current_path())
+    {
+        fs::create_directories(folder);
+        fs::current_path(folder);
+    }
+    ~TWorkingFolder() { fs::current_path(Previous); }
+
+private:
+    fs::path Previous;
+};
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterLifeResources();
+        PlatformTesting::ClearAnswers();
+        PlatformTesting::ClearShown();
+        PlatformTesting::SetTextMetrics(16, 8);
+        Folder = fs::temp_directory_path() / ("mossbank-shell-" + std::to_string(::getpid()));
+        fs::remove_all(Folder);
+        fs::create_directories(Folder);
+    }
+
+    void TearDown() override
+    {
+        Window.reset();
+        PlatformTesting::ProcessEvents();
+        PlatformTesting::ClearAnswers();
+        fs::remove_all(Folder);
+    }
+
+    /// Makes the main window as the application does and shows it off-screen; with an empty
+    /// startup path no startup file is tried.
+    TLifeWindow& Show(const std::string& startupPath = "", int width = 480, int height = 320)
+    {
+        Window = std::make_unique<TLifeWindow>(nullptr, AppTitle);
+        if (startupPath.empty())
+            Window->FirstSize = 0;
+        else
+            Window->StartupPath = startupPath;
+        PlatformTesting::CreateAndShow(Window.get());
+        PlatformTesting::ResizeClient(Window->HWindow, width, height);
+        EXPECT_TRUE(PlatformTesting::WaitFor([&] { return Window->ClientWidth == width; }));
+        return *Window;
+    }
+
+    size_t HelpCallCount() const { return PlatformTesting::HelpCalls().size(); }
+
+    fs::path Folder;
+    std::unique_ptr<TLifeWindow> Window;
+};
+
+TEST_F(ShellTest, MenuDefinitionListsEveryCommandInOrder)
+{
+    const TMenuDef* menu = FindMenu("LIFEMENU");
+    ASSERT_NE(menu, nullptr);
+    std::vector<TMenuEntry> entries;
+    Flatten(menu->Popups, 0, entries);
+    ASSERT_EQ(entries.size(), MenuAtStart.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(Describe(MenuAtStart[i]));
+        EXPECT_EQ(Describe(entries[i]), Describe(MenuAtStart[i]));
+    }
+}
+
+TEST_F(ShellTest, MenuAtStartShowsTextsChecksAndGreyItemsById)
+{
+    TLifeWindow& window = Show();
+    const std::vector<std::string> bar = PlatformTesting::MenuBarTexts(window.HWindow);
+    EXPECT_EQ(bar, (std::vector<std::string>{"&File", "&Edit", "&Options", "\b&Help"}));
+    for (const TMenuEntry& entry : MenuAtStart) {
+        if (entry.Id == 0)
+            continue;
+        SCOPED_TRACE(Describe(entry));
+        EXPECT_EQ(PlatformTesting::MenuItemText(window.HWindow, entry.Id), entry.Text);
+        EXPECT_EQ(PlatformTesting::MenuItemChecked(window.HWindow, entry.Id), (entry.Flags & MF_CHECKED) != 0);
+        EXPECT_EQ(PlatformTesting::MenuItemGrayed(window.HWindow, entry.Id), (entry.Flags & MF_GRAYED) != 0);
+    }
+}
+
+struct TControlExpect {
+    int Id;
+    TControlKind Kind;
+    std::string Text;
+};
+
+struct TDialogExpect {
+    std::string Name;
+    std::string Caption;
+    std::vector<TControlExpect> Controls;   ///< those with an id or a fixed text, in template order
+};
+
+std::vector<TControlExpect> NamedControls(const TDialogDef& dialog)
+{
+    std::vector<TControlExpect> named;
+    for (const TDialogControlDef& control : dialog.Controls)
+        if (control.Id != -1 || control.Kind == TControlKind::Icon)
+            named.push_back({control.Id, control.Kind, control.Text});
+    return named;
+}
+
+TEST_F(ShellTest, DialogDefinitionsHoldTheirCaptionsButtonsAndControlIds)
+{
+    using enum TControlKind;
+    const TDialogExpect cases[] = {
+        {"about", "About Life", {{1, PushButton, "&Mossbank!"}, {-1, Icon, "EMBLEM"}, {-1, Icon, "MOSSBANK"}}},
+        {"ConfirmDialog", "Confirm Overwrite", {{1, PushButton, "OK"}, {2, PushButton, "Cancel"}}},
+        {"32512", "File Open",
+         {{4095, Edit, ""}, {4094, LeftText, ""}, {4093, ListBox, ""}, {4092, ListBox, ""},
+          {1, DefPushButton, "&OK"}, {2, PushButton, "&Cancel"}}},
+        {"32513", "File Save As",
+         {{4095, Edit, ""}, {4094, LeftText, ""}, {4092, ListBox, ""}, {1, DefPushButton, "&OK"},
+          {2, PushButton, "&Cancel"}}},
+    };
+    for (const TDialogExpect& expect : cases) {
+        SCOPED_TRACE(expect.Name);
+        const TDialogDef* dialog = FindDialog(expect.Name);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->Caption, expect.Caption);
+        const std::vector<TControlExpect> named = NamedControls(*dialog);
+        ASSERT_EQ(named.size(), expect.Controls.size());
+        for (size_t i = 0; i < named.size(); ++i) {
+            EXPECT_EQ(named[i].Id, expect.Controls[i].Id);
+            EXPECT_EQ(named[i].Kind, expect.Controls[i].Kind);
+            EXPECT_EQ(named[i].Text, expect.Controls[i].Text);
+        }
+    }
+}
+
+// Every text of the two small dialogs the user reads, and the icons the About box shows.
+TEST_F(ShellTest, AboutAndConfirmTextsAreThereAndTheIconsLoad)
+{
+    auto texts = [](const char* name) {
+        std::vector<std::string> shown;
+        for (const TDialogControlDef& control : FindDialog(name)->Controls)
+            if (control.Kind == TControlKind::LeftText || control.Kind == TControlKind::CenterText)
+                shown.push_back(control.Text);
+        return shown;
+    };
+    EXPECT_EQ(texts("CONFIRMDIALOG"), (std::vector<std::string>{"File already exists!", "Overwrite it?"}));
+    const std::vector<std::string> about = texts("ABOUT");
+    ASSERT_EQ(about.size(), 6u);
+    EXPECT_EQ(about[1], "Life is a jest; and all things show it.");
+    EXPECT_EQ(about[2], "I thought so once; but now I know it.");
+    for (const std::string& text : about)
+        EXPECT_FALSE(text.empty());
+    for (const char* icon : {"MOSSBANK", "mossbank", "EMBLEM"}) {
+        SCOPED_TRACE(icon);
+        EXPECT_NE(LoadIcon(nullptr, icon), nullptr);
+    }
+}
+
+TEST_F(ShellTest, AboutBoxCanBeShownAgainAndAgain)
+{
+    TLifeWindow& window = Show();
+    for (int showing = 1; showing <= 3; ++showing) {
+        PlatformTesting::AnswerNextDialog(IDOK);
+        PlatformTesting::TriggerMenuCommand(window.HWindow, CM_ABOUT);
+        ASSERT_EQ(PlatformTesting::ShownDialogs().size(), size_t(showing));
+        EXPECT_EQ(PlatformTesting::ShownDialogs().back().ResourceName, "ABOUT");
+        EXPECT_EQ(PlatformTesting::ShownDialogs().back().Result, IDOK);
+    }
+    EXPECT_TRUE(PlatformTesting::WindowExists(window.HWindow));
+    EXPECT_TRUE(PlatformTesting::ShownMessages().empty());
+}
+
+// Exit and the window manager's close button end the window the same way: help lets go first.
+TEST_F(ShellTest, ExitAndWindowManagerCloseBothQuitHelpAndEndTheWindow)
+{
+    const struct {
+        const char* Name;
+        void (*Close)(HWND);
+    } cases[] = {
+        {"Exit", [](HWND wnd) { PlatformTesting::TriggerMenuCommand(wnd, CM_EXIT); }},
+        {"close button", [](HWND wnd) { PlatformTesting::RequestClose(wnd); }},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        TLifeWindow& window = Show();
+        HWND handle = window.HWindow;
+        const size_t before = HelpCallCount();
+        test.Close(handle);
+        EXPECT_TRUE(PlatformTesting::WaitFor([&] { return !PlatformTesting::WindowExists(handle); }));
+        ASSERT_EQ(HelpCallCount(), before + 1);
+        EXPECT_EQ(PlatformTesting::HelpCalls().back().File, "MOSSBANK.HLP");
+        EXPECT_EQ(PlatformTesting::HelpCalls().back().Command, HELP_QUIT);
+        Window.reset();
+    }
+}
+
+// Help Index opens the viewer when the help file is in the working folder; without it nothing
+// happens and nothing is reported. Closing the window closes the viewer.
+TEST_F(ShellTest, HelpIndexOpensTheHelpFileWhenThereAndOtherwiseChangesNothing)
+{
+    const struct {
+        const char* Name;
+        bool HelpFilePresent;
+    } cases[] = {{"no help file", false}, {"help file present", true}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const fs::path folder = Folder / test.Name;
+        TWorkingFolder working(folder);
+        if (test.HelpFilePresent)
+            fs::copy_file(fs::path(MOSSBANK_SOURCE_DIR) / "app/help/MOSSBANK.HLP", folder / "MOSSBANK.HLP");
+        TLifeWindow& window = Show();
+        const size_t before = HelpCallCount();
+        PlatformTesting::TriggerMenuCommand(window.HWindow, CM_HELPINDEX);
+        ASSERT_EQ(HelpCallCount(), before + 1);
+        EXPECT_EQ(PlatformTesting::HelpCalls().back().Command, HELP_INDEX);
+        EXPECT_EQ(PlatformTesting::HelpViewerOpen(), test.HelpFilePresent);
+        EXPECT_TRUE(PlatformTesting::ShownMessages().empty());
+        EXPECT_TRUE(PlatformTesting::WindowExists(window.HWindow));
+
+        PlatformTesting::RequestClose(window.HWindow);
+        EXPECT_TRUE(PlatformTesting::WaitFor([] { return !PlatformTesting::HelpViewerOpen(); }));
+        Window.reset();
+    }
+}
+
+// The first argument that the windowing layer leaves names the pattern to start with.
+TEST_F(ShellTest, InitMainWindowHandsTheCommandLinePatternToTheWindow)
+{
+    const struct {
+        std::vector<std::string> Arguments;
+        bool Given;
+        std::string Path;
+    } cases[] = {
+        {{"mossbank"}, false, "MOSSBANK.LIF"},
+        {{"mossbank", "glider-gun.rle"}, true, "glider-gun.rle"},
+        {{"mossbank", "../patterns/acorn.cells", "extra"}, true, "../patterns/acorn.cells"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Path);
+        std::vector<std::string> storage = test.Arguments;
+        std::vector<char*> argv;
+        for (std::string& argument : storage)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        int argc = int(storage.size());
+        TLifeApp app(AppTitle, argc, argv.data());
+        app.InitMainWindow();
+        auto* window = dynamic_cast<TLifeWindow*>(app.MainWindow);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->Attr.Title, AppTitle);
+        EXPECT_EQ(window->StartupPathGiven, test.Given);
+        EXPECT_EQ(window->StartupPath, test.Path);
+        delete app.MainWindow;
+        app.MainWindow = nullptr;
+    }
+}
+
+// Every sample loads as a pattern of Conway's Life with nothing left out.
+TEST_F(ShellTest, EverySamplePatternLoads)
+{
+    int samples = 0;
+    for (const fs::directory_entry& file : fs::directory_iterator(fs::path(MOSSBANK_SOURCE_DIR) / "samples")) {
+        if (file.path().filename() == "MOSSBANK.HLP")
+            continue;
+        SCOPED_TRACE(file.path().filename().string());
+        TLoadedPattern pattern;
+        EXPECT_EQ(LoadPatternFile(file.path().string(), pattern), TLoadStatus::Loaded) << pattern.Error;
+        EXPECT_FALSE(pattern.Cells.empty());
+        EXPECT_EQ(pattern.LeftOut, 0u);
+        EXPECT_TRUE(pattern.ConwayRule);
+        ++samples;
+    }
+    EXPECT_GE(samples, 5);
+}
+
+// The startup pattern fits a window of the default size whole, without a truncation warning.
+TEST_F(ShellTest, StartupPatternFitsTheDefaultWindowWhole)
+{
+    const fs::path startup = fs::path(MOSSBANK_SOURCE_DIR) / "samples/MOSSBANK.LIF";
+    TLoadedPattern pattern;
+    ASSERT_EQ(LoadPatternFile(startup.string(), pattern), TLoadStatus::Loaded);
+    TLifeWindow& window = Show(startup.string(), 480, 310);
+    EXPECT_EQ(window.Grid.Population, pattern.Cells.size());
+    EXPECT_TRUE(PlatformTesting::ShownMessages().empty());
+    // Centred: the spare columns and rows split evenly, give or take one.
+    const int left = window.Grid.BoxLeft - 1, right = window.Grid.Width - window.Grid.BoxRight;
+    const int top = window.Grid.BoxTop - 1, bottom = window.Grid.Height - window.Grid.BoxBottom;
+    EXPECT_LE(std::abs(left - right), 1);
+    EXPECT_LE(std::abs(top - bottom), 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    PlatformTesting::InitHeadless(argc, argv);
+    return RUN_ALL_TESTS();
+}
