@@ -239,8 +239,9 @@ TEST_F(RunControl, ColorCommandRepaintsTheLiveCells)
         EXPECT_EQ(CellColor(11, 11), test.Expected);
         EXPECT_EQ(CellColor(12, 12), Black);
         EXPECT_TRUE(PlatformTesting::MenuItemChecked(window.HWindow, test.Command));
-        if (previous != test.Command)
+        if (previous != test.Command) {
             EXPECT_FALSE(PlatformTesting::MenuItemChecked(window.HWindow, previous));
+        }
         EXPECT_EQ(window.Busy, 0);
     }
 }
