@@ -67,11 +67,13 @@ void ResizeClient(HWND wnd, int width, int height)
     TFrameworkWindow* frame = Layer::LiveFrame(wnd);
     if (!frame || !frame->Client)
         return;
+    // The frame's minimum and maximum size may keep the client from reaching the size asked for.
     const QSize around = frame->Frame->size() - frame->Client->size();
-    frame->Frame->resize(width + around.width(), height + around.height());
-    WaitFor([wnd, width, height] {
-        return ClientWidth(wnd) == width && ClientHeight(wnd) == height;
-    }, 2000);
+    const QSize wanted = (QSize(width, height) + around)
+                             .expandedTo(frame->Frame->minimumSize())
+                             .boundedTo(frame->Frame->maximumSize()) - around;
+    frame->Frame->resize(wanted + around);
+    WaitFor([wnd, wanted] { return ClientWidth(wnd) == wanted.width() && ClientHeight(wnd) == wanted.height(); });
 }
 
 void Minimize(HWND wnd)

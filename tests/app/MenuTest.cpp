@@ -1,0 +1,113 @@
+// MenuTest.cpp - the menu bar from a registered definition: check and grey state by id, commands.
+#include "RecorderWindow.h"
+#include "Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+enum : int { Load = 1, Exit = 2, Small = 111, Medium = 113, Grid = 211, Index = 150 };
+
+void RegisterTestMenu()
+{
+    TMenuDef menu;
+    menu.Name = "TestMenu";
+    menu.Popups = {
+        {"&File", 0, MF_POPUP, {{"&Load...", Load, MF_GRAYED, {}}, {"", 0, MF_SEPARATOR, {}}, {"E&xit", Exit, 0, {}}}},
+        {"&Options", 0, MF_POPUP, {
+            {"Cell Size", 0, MF_POPUP, {{"3 Pixels", Small, 0, {}}, {"7 Pixels", Medium, MF_CHECKED, {}}}},
+            {"", 0, MF_SEPARATOR, {}},
+            {"&Show Grid", Grid, 0, {}},
+        }},
+        {"\b&Help", 0, MF_POPUP, {{"&Index", Index, 0, {}}}},
+    };
+    RegisterMenu(menu);
+}
+
+class MenuTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterTestMenu();
+        Window = std::make_unique<TRecorderWindow>(CS_DBLCLKS, "testmenu");   // any case finds it
+        for (int id : {Load, Exit, Small, Medium, Grid, Index})
+            Window->BindCommand(id, [this, id](TMessage&) { Commands.push_back(id); });
+        PlatformTesting::CreateAndShow(Window.get());
+    }
+    void TearDown() override
+    {
+        Window.reset();
+        PlatformTesting::ProcessEvents();
+    }
+    HWND Wnd() const { return Window ? Window->HWindow : nullptr; }
+
+    std::unique_ptr<TRecorderWindow> Window;
+    std::vector<int> Commands;
+};
+
+TEST_F(MenuTest, ItemsStartAsDefinedAndThePopupMarkedWithABackspaceStandsAtTheRightEnd)
+{
+    EXPECT_EQ(PlatformTesting::MenuBarTexts(Wnd()), (std::vector<std::string>{"&File", "&Options", "\b&Help"}));
+    EXPECT_TRUE(PlatformTesting::MenuItemGrayed(Wnd(), Load));
+    EXPECT_FALSE(PlatformTesting::MenuItemGrayed(Wnd(), Exit));
+    EXPECT_TRUE(PlatformTesting::MenuItemChecked(Wnd(), Medium));
+    EXPECT_FALSE(PlatformTesting::MenuItemChecked(Wnd(), Small));
+    EXPECT_EQ(PlatformTesting::MenuItemText(Wnd(), Grid), "&Show Grid");
+    EXPECT_NE(GetMenu(Wnd()), nullptr);
+}
+
+TEST_F(MenuTest, CheckAndEnableChangeTheItemAtOnceAndReturnThePreviousState)
+{
+    HMENU menu = GetMenu(Wnd());
+    EXPECT_EQ(CheckMenuItem(menu, Medium, MF_UNCHECKED), int(MF_CHECKED));
+    EXPECT_FALSE(PlatformTesting::MenuItemChecked(Wnd(), Medium));
+    EXPECT_EQ(CheckMenuItem(menu, Small, MF_CHECKED), int(MF_UNCHECKED));
+    EXPECT_TRUE(PlatformTesting::MenuItemChecked(Wnd(), Small));
+    EXPECT_EQ(EnableMenuItem(menu, Load, MF_ENABLED), int(MF_GRAYED));
+    EXPECT_FALSE(PlatformTesting::MenuItemGrayed(Wnd(), Load));
+    EXPECT_EQ(EnableMenuItem(menu, Exit, MF_GRAYED), int(MF_ENABLED));
+    EXPECT_TRUE(PlatformTesting::MenuItemGrayed(Wnd(), Exit));
+    EXPECT_EQ(CheckMenuItem(menu, 9999, MF_CHECKED), -1);
+    EXPECT_EQ(EnableMenuItem(menu, 9999, MF_GRAYED), -1);
+    EXPECT_EQ(CheckMenuItem(nullptr, Small, MF_CHECKED), -1);
+}
+
+TEST_F(MenuTest, AClickSendsTheCommandUnlessTheItemIsGrey)
+{
+    const struct { const char* Name; int Id; bool Grey; } Cases[] = {
+        {"enabled item", Grid, false}, {"item in a nested popup", Small, false},
+        {"item of the right-end popup", Index, false}, {"grey from the start", Load, true},
+        {"greyed later", Exit, true},
+    };
+    EnableMenuItem(GetMenu(Wnd()), Exit, MF_GRAYED);
+    for (const auto& test : Cases) {
+        SCOPED_TRACE(test.Name);
+        Commands.clear();
+        PlatformTesting::TriggerMenuCommand(Wnd(), test.Id);
+        EXPECT_EQ(Commands, test.Grey ? std::vector<int>{} : std::vector<int>{test.Id});
+    }
+}
+
+TEST_F(MenuTest, ClickingACheckedItemLeavesItsMarkToTheProgram)
+{
+    PlatformTesting::TriggerMenuCommand(Wnd(), Medium);
+    EXPECT_EQ(Commands, std::vector<int>{Medium});
+    EXPECT_TRUE(PlatformTesting::MenuItemChecked(Wnd(), Medium));
+}
+
+TEST_F(MenuTest, ACommandMayCloseAndDeleteItsWindow)
+{
+    HWND handle = Wnd();
+    Window->BindCommand(Exit, [this](TMessage&) {
+        Window->CloseWindow();
+        Window.reset();
+    });
+    PlatformTesting::TriggerMenuCommand(handle, Exit);
+    PlatformTesting::ProcessEvents();
+    EXPECT_EQ(Window, nullptr);
+    EXPECT_FALSE(PlatformTesting::WindowExists(handle));
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+// ModalTest.cpp - message boxes, dialogs and file dialogs: nested loops, answers and records.
+#include "RecorderWindow.h"
+#include "Resources.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+void RegisterTestDialog()
+{
+    TDialogDef dialog;
+    dialog.Name = "CONFIRMTEST";
+    dialog.Caption = "Confirm Overwrite";
+    dialog.Width = 120;
+    dialog.Height = 80;
+    dialog.Controls = {
+        {TControlKind::PushButton, 1, "OK", 13, 54, 40, 15, false, true},
+        {TControlKind::PushButton, 2, "Cancel", 67, 54, 40, 15, false, true},
+        {TControlKind::CenterText, -1, "File already exists!", 15, 11, 90, 15, true, false},
+        {TControlKind::BlackRect, -1, "", 10, 30, 100, 1, false, false},
+    };
+    RegisterDialog(dialog);
+}
+
+/// Presses the button with that text in the modal dialog once it is open.
+void PressInModal(const QString& text)
+{
+    QTimer::singleShot(0, [text] {
+        QWidget* modal = QApplication::activeModalWidget();
+        for (QPushButton* button : modal ? modal->findChildren<QPushButton*>() : QList<QPushButton*>())
+            if (button->text() == text)
+                button->click();
+    });
+}
+
+void EscapeInModal()
+{
+    QTimer::singleShot(0, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            QTest::keyClick(modal, Qt::Key_Escape);
+    });
+}
+
+class ModalTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PlatformTesting::ClearAnswers();
+        PlatformTesting::ClearShown();
+        PlatformTesting::SetTextMetrics(16, 8);
+        RegisterTestDialog();
+        Window = std::make_unique<TRecorderWindow>();
+        PlatformTesting::CreateAndShow(Window.get());
+    }
+    void TearDown() override
+    {
+        Window.reset();
+        PlatformTesting::ProcessEvents();
+        PlatformTesting::ClearAnswers();
+        PlatformTesting::SetTextMetrics(0, 0);
+    }
+    HWND Wnd() const { return Window->HWindow; }
+    std::unique_ptr<TRecorderWindow> Window;
+};
+
+TEST_F(ModalTest, TimerTicksKeepArrivingWhileAMessageBoxIsOpen)
+{
+    SetTimer(Wnd(), 1, 20, nullptr);
+    PlatformTesting::AnswerNextMessageBox(IDOK, 300);
+    int ticksInside = 0;
+    bool inside = true;
+    Window->BindMessage(WM_TIMER, [&](TMessage&) { ticksInside += inside; });
+    const int result = MessageBox(Wnd(), "Pattern truncated--too large for screen.", "Conway's Life", MB_ICONWARNING);
+    inside = false;
+    EXPECT_EQ(result, IDOK);
+    EXPECT_GE(ticksInside, 3);
+    ASSERT_EQ(PlatformTesting::ShownMessages().size(), 1u);
+    EXPECT_EQ(PlatformTesting::ShownMessages()[0].Text, "Pattern truncated--too large for screen.");
+    EXPECT_EQ(PlatformTesting::ShownMessages()[0].Caption, "Conway's Life");
+    EXPECT_EQ(PlatformTesting::ShownMessages()[0].Style, MB_ICONWARNING);
+}
+
+TEST_F(ModalTest, MessageBoxesAreAnsweredInOrderAndAtOnceWithoutAnAnswer)
+{
+    PlatformTesting::AnswerNextMessageBox(IDCANCEL);
+    EXPECT_EQ(MessageBox(Wnd(), "first", "A", MB_OK), IDCANCEL);
+    EXPECT_EQ(MessageBox(Wnd(), "second", "B", MB_OK), IDOK);
+    EXPECT_EQ(MessageBox(nullptr, nullptr, nullptr, MB_OK), IDOK);
+    ASSERT_EQ(PlatformTesting::ShownMessages().size(), 3u);
+    EXPECT_EQ(PlatformTesting::ShownMessages()[1].Text, "second");
+    EXPECT_EQ(PlatformTesting::ShownMessages()[2].Text, "");
+}
+
+TEST_F(ModalTest, DialogIsBuiltInDialogUnitsFromItsDefinition)
+{
+    PlatformTesting::AnswerNextDialog(IDCANCEL);
+    TDialog dialog(Window.get(), "confirmtest");
+    EXPECT_EQ(dialog.Execute(), IDCANCEL);
+    ASSERT_EQ(PlatformTesting::ShownDialogs().size(), 1u);
+    const PlatformTesting::TShownDialog& shown = PlatformTesting::ShownDialogs()[0];
+    EXPECT_EQ(shown.Caption, "Confirm Overwrite");
+    EXPECT_EQ(shown.Width, 240);    // 120 units * 8 / 4
+    EXPECT_EQ(shown.Height, 160);   // 80 units * 16 / 8
+    ASSERT_EQ(shown.Controls.size(), 4u);
+    EXPECT_EQ(shown.Controls[0].Text, "OK");
+    const RECT ok = shown.Controls[0].Rect;
+    EXPECT_EQ((std::vector<int>{ok.left, ok.top, ok.right, ok.bottom}), (std::vector<int>{26, 108, 106, 138}));
+}
+
+TEST_F(ModalTest, ButtonsEndTheDialogWithTheirIdAndEscapeWithCancel)
+{
+    const struct { const char* Name; std::function<void()> Act; int Expected; } Cases[] = {
+        {"OK button", [] { PressInModal("OK"); }, IDOK},
+        {"Cancel button", [] { PressInModal("Cancel"); }, IDCANCEL},
+        {"Escape key", [] { EscapeInModal(); }, IDCANCEL},
+    };
+    for (const auto& test : Cases) {
+        SCOPED_TRACE(test.Name);
+        PlatformTesting::AnswerNextDialog(99, 5000);   // only if the user's act went astray
+        test.Act();
+        TDialog dialog(Window.get(), "CONFIRMTEST");
+        EXPECT_EQ(dialog.Execute(), test.Expected);
+        PlatformTesting::ClearAnswers();
+    }
+}
+
+TEST_F(ModalTest, ExecDialogDisposesOfTheDialogAndAMissingDefinitionGivesMinusOne)
+{
+    int argc = 0;
+    TApplication app("Test", argc, nullptr);
+    PlatformTesting::AnswerNextDialog(IDOK);
+    EXPECT_EQ(app.ExecDialog(new TDialog(Window.get(), "CONFIRMTEST")), IDOK);
+    EXPECT_EQ(app.ExecDialog(new TDialog(Window.get(), "NOSUCHDIALOG")), -1);
+    EXPECT_EQ(app.ExecDialog(nullptr), -1);
+}
+
+TEST_F(ModalTest, FileDialogsStartFromTheirFilterOrNameAndReturnThePath)
+{
+    TDialogDef openTemplate;
+    openTemplate.Name = "32512";
+    openTemplate.Caption = "File Open";
+    RegisterDialog(openTemplate);
+    const struct {
+        const char* Name; int Resource; std::string Start; std::optional<std::string> Answer;
+        int Result; std::string Path; std::string Caption; std::string FirstFilter;
+    } Cases[] = {
+        {"open, OK", 32512, "*.LIF", "/tmp/glider.lif", IDOK, "/tmp/glider.lif", "File Open", "*.LIF (*.LIF *.lif)"},
+        {"open, Cancel", 32512, "*.LIF", std::nullopt, IDCANCEL, "*.LIF", "File Open", "*.LIF (*.LIF *.lif)"},
+        {"save as, OK", 32513, "PATTERN.LIF", "/tmp/new.lif", IDOK, "/tmp/new.lif", "File Save As", "*.LIF (*.LIF *.lif)"},
+    };
+    for (const auto& test : Cases) {
+        SCOPED_TRACE(test.Name);
+        PlatformTesting::ClearShown();
+        PlatformTesting::AnswerNextFileDialog(test.Answer);
+        std::string path = test.Start;
+        TFileDialog dialog(Window.get(), test.Resource, path);
+        EXPECT_EQ(dialog.Execute(), test.Result);
+        EXPECT_EQ(path, test.Path);
+        ASSERT_EQ(PlatformTesting::ShownDialogs().size(), 1u);
+        const PlatformTesting::TShownDialog& shown = PlatformTesting::ShownDialogs()[0];
+        EXPECT_EQ(shown.ResourceName, std::to_string(test.Resource));
+        EXPECT_EQ(shown.StartPath, test.Start);
+        EXPECT_EQ(shown.Caption, test.Caption);
+        ASSERT_EQ(shown.Filters.size(), 3u);
+        EXPECT_EQ(shown.Filters[0], test.FirstFilter);
+        EXPECT_EQ(shown.Filters[2], "All files (*)");
+    }
+    std::string unanswered = "*.LIF";
+    EXPECT_EQ(TFileDialog(Window.get(), 32512, unanswered).Execute(), IDCANCEL);
+    EXPECT_EQ(TFileDialog(Window.get(), 4, unanswered).Execute(), -1);
+}
+
+} // namespace

@@ -1,0 +1,255 @@
+// WindowTest.cpp - a window's messages from real Qt events: size, paint, mouse, keys, timers, close.
+#include "RecorderWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr COLORREF Grey = RGB(192, 192, 192);
+constexpr COLORREF Black = RGB(0, 0, 0);
+constexpr COLORREF White = RGB(255, 255, 255);
+
+std::vector<UINT> Kinds(const std::vector<TMessage>& messages)
+{
+    std::vector<UINT> kinds;
+    for (const TMessage& message : messages)
+        kinds.push_back(message.Message);
+    return kinds;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        Window.reset();
+        PlatformTesting::ProcessEvents();
+        PlatformTesting::ClearAnswers();
+    }
+
+    TRecorderWindow& Show(UINT style = CS_DBLCLKS)
+    {
+        Window.reset();
+        Window = std::make_unique<TRecorderWindow>(style);
+        PlatformTesting::CreateAndShow(Window.get());
+        return *Window;
+    }
+
+    HWND Wnd() const { return Window->HWindow; }
+    int Width() const { return PlatformTesting::ClientWidth(Wnd()); }
+    int Height() const { return PlatformTesting::ClientHeight(Wnd()); }
+
+    std::unique_ptr<TRecorderWindow> Window;
+};
+
+TEST_F(WindowTest, FirstSizeComesBeforeTheFirstPaintOnTheErasedBackground)
+{
+    TRecorderWindow& window = Show();
+    const std::vector<TMessage> first = window.Since(0, {WM_SIZE, WM_PAINT});
+    ASSERT_GE(first.size(), 2u);
+    EXPECT_EQ(first[0].Message, WM_SIZE);
+    EXPECT_EQ(first[0].WParam, SIZE_RESTORED);
+    EXPECT_EQ(first[0].LParam, MakeLong(Width(), Height()));
+    EXPECT_GT(Width(), 0);
+    const auto paint = std::find_if(first.begin(), first.end(), [](const TMessage& m) { return m.Message == WM_PAINT; });
+    ASSERT_NE(paint, first.end());
+    EXPECT_EQ(paint->WParam, 1u);   // erased first
+    EXPECT_EQ(PlatformTesting::ClientPixel(Wnd(), 9, 9), Black);
+    EXPECT_EQ(PlatformTesting::ClientPixel(Wnd(), 10, 10), Grey);
+    EXPECT_EQ(PlatformTesting::ClientPixel(Wnd(), Width() - 1, Height() - 1), Grey);
+    EXPECT_EQ(PlatformTesting::WindowTitle(Wnd()), "Recorder");
+}
+
+TEST_F(WindowTest, ResizingSendsTheClientSizeAndRepaints)
+{
+    TRecorderWindow& window = Show();
+    const int paints = window.Count(WM_PAINT);
+    PlatformTesting::ResizeClient(Wnd(), 400, 300);
+    ASSERT_EQ(Width(), 400);
+    ASSERT_EQ(Height(), 300);
+    ASSERT_TRUE(PlatformTesting::WaitFor([&] { return window.Count(WM_PAINT) > paints; }));
+    const std::vector<TMessage> sizes = window.Since(0, {WM_SIZE});
+    EXPECT_EQ(sizes.back().WParam, SIZE_RESTORED);
+    EXPECT_EQ(sizes.back().LParam, MakeLong(400, 300));
+    EXPECT_EQ(PlatformTesting::ClientPixel(Wnd(), 399, 299), Grey);
+}
+
+TEST_F(WindowTest, MinimizeThenRestoreGivesSizeTypesOneThenZero)
+{
+    TRecorderWindow& window = Show();
+    const size_t from = window.Log.size();
+    PlatformTesting::Minimize(Wnd());
+    const int paints = window.Count(WM_PAINT);
+    PlatformTesting::Restore(Wnd());
+    ASSERT_TRUE(PlatformTesting::WaitFor([&] { return window.Count(WM_PAINT) > paints; }));
+    const std::vector<TMessage> sizes = window.Since(from, {WM_SIZE});
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_EQ(sizes[0].WParam, SIZE_MINIMIZED);
+    EXPECT_EQ(sizes[1].WParam, SIZE_RESTORED);
+    EXPECT_EQ(sizes[1].LParam, MakeLong(Width(), Height()));
+}
+
+TEST_F(WindowTest, MinimumTrackSizeHoldsTheWindow)
+{
+    Show();
+    PlatformTesting::ResizeClient(Wnd(), 50, 50);
+    // No menu bar and no decoration off-screen: the client area is the whole window.
+    EXPECT_EQ(Width(), 280);
+    EXPECT_EQ(Height(), 210);
+}
+
+TEST_F(WindowTest, DoubleClickArrivesAsPressReleaseDoubleClickRelease)
+{
+    const struct { const char* Name; UINT Style; int Button; std::vector<UINT> Expected; } Cases[] = {
+        {"left, double-clicks on", CS_DBLCLKS, 0, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}},
+        {"right, double-clicks on", CS_DBLCLKS, 1, {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, WM_RBUTTONUP}},
+        {"left, double-clicks off", 0, 0, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}},
+        {"right, double-clicks off", 0, 1, {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP}},
+    };
+    const std::vector<UINT> buttons = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
+                                       WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK};
+    for (const auto& test : Cases) {
+        SCOPED_TRACE(test.Name);
+        TRecorderWindow& window = Show(test.Style);
+        const size_t from = window.Log.size();
+        PlatformTesting::MouseDoubleClick(Wnd(), test.Button, 20, 30);
+        const std::vector<TMessage> got = window.Since(from, buttons);
+        EXPECT_EQ(Kinds(got), test.Expected);
+        for (const TMessage& message : got)
+            EXPECT_EQ(message.LParam, MakeLong(20, 30));
+    }
+}
+
+TEST_F(WindowTest, MovesArriveInClientCoordinatesAndFromOutsideWhileAButtonIsHeld)
+{
+    TRecorderWindow& window = Show();
+    PlatformTesting::MouseMove(Wnd(), 15, 25);
+    ASSERT_FALSE(window.Since(0, {WM_MOUSEMOVE}).empty());
+    EXPECT_EQ(window.Since(0, {WM_MOUSEMOVE}).back().LParam, MakeLong(15, 25));
+    const size_t from = window.Log.size();
+    PlatformTesting::MousePress(Wnd(), 0, 15, 25);   // where the pointer is, so no move comes first
+    PlatformTesting::MouseMove(Wnd(), -7, Height() + 50);
+    PlatformTesting::MouseMove(Wnd(), Width() + 900, -3);
+    PlatformTesting::MouseRelease(Wnd(), 0, Width() + 900, -3);
+    const std::vector<TMessage> got = window.Since(from, {WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP});
+    ASSERT_EQ(Kinds(got), (std::vector<UINT>{WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_MOUSEMOVE, WM_LBUTTONUP}));
+    EXPECT_EQ(int16_t(LoWord(got[1].LParam)), -7);
+    EXPECT_EQ(int16_t(HiWord(got[1].LParam)), Height() + 50);
+    EXPECT_EQ(int16_t(LoWord(got[2].LParam)), Width() + 900);
+    EXPECT_EQ(int16_t(HiWord(got[2].LParam)), -3);
+    EXPECT_TRUE(got[1].WParam & MK_LBUTTON);
+    EXPECT_EQ(got[3].LParam, got[2].LParam);
+}
+
+TEST_F(WindowTest, KeysArriveAsVirtualKeyCodesWithAutoRepeat)
+{
+    TRecorderWindow& window = Show();
+    for (WPARAM key : {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_SPACE, VK_DELETE, WPARAM('A'), WPARAM('7'), WPARAM(0x70)}) {
+        SCOPED_TRACE(key);
+        const size_t from = window.Log.size();
+        PlatformTesting::KeyPress(Wnd(), key);
+        PlatformTesting::KeyPress(Wnd(), key, true);
+        const std::vector<TMessage> got = window.Since(from, {WM_KEYDOWN});
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(got[0].WParam, key);
+        EXPECT_EQ(got[1].WParam, key);
+        EXPECT_EQ(got[0].LParam & (LPARAM(1) << 30), 0);
+        EXPECT_NE(got[1].LParam & (LPARAM(1) << 30), 0);
+    }
+}
+
+TEST_F(WindowTest, WindowContextDrawsIntoTheClientAreaAndInvalidateRepaintsLater)
+{
+    TRecorderWindow& window = Show();
+    HDC dc = GetDC(Wnd());
+    SelectObject(dc, GetStockObject(WHITE_PEN));
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    Rectangle(dc, 0, 0, Width(), Height());
+    EXPECT_EQ(PlatformTesting::LiveWindowDcs(), 1);
+    ReleaseDC(Wnd(), dc);
+    EXPECT_EQ(PlatformTesting::LiveWindowDcs(), 0);
+    EXPECT_EQ(PlatformTesting::ClientPixel(Wnd(), 50, 50), White);
+    const int paints = window.Count(WM_PAINT);
+    for (int i = 0; i < 3; ++i)
+        InvalidateRect(Wnd(), nullptr, true);
+    EXPECT_EQ(window.Count(WM_PAINT), paints);   // later, not now
+    ASSERT_TRUE(PlatformTesting::WaitFor([&] { return window.Count(WM_PAINT) > paints; }));
+    PlatformTesting::ProcessEvents();
+    EXPECT_EQ(window.Count(WM_PAINT), paints + 1);   // three requests, one paint
+    EXPECT_EQ(PlatformTesting::ClientPixel(Wnd(), 50, 50), Grey);
+    EXPECT_EQ(PlatformTesting::ClientPixel(Wnd(), 5, 5), Black);
+}
+
+TEST_F(WindowTest, TimersTickReplaceAndFailOnRequest)
+{
+    TRecorderWindow& window = Show();
+    EXPECT_EQ(SetTimer(Wnd(), 1, 20, nullptr), 1u);
+    ASSERT_TRUE(PlatformTesting::WaitFor([&] { return window.Count(WM_TIMER) >= 3; }));
+    for (const TMessage& tick : window.Since(0, {WM_TIMER}))
+        EXPECT_EQ(tick.WParam, 1u);
+    EXPECT_EQ(SetTimer(Wnd(), 1, 1000, nullptr), 1u);
+    EXPECT_EQ(PlatformTesting::TimerInterval(Wnd(), 1), 1000u);
+    PlatformTesting::FailNextSetTimers(1);
+    EXPECT_EQ(SetTimer(Wnd(), 1, 50, nullptr), 0u);
+    EXPECT_EQ(PlatformTesting::TimerInterval(Wnd(), 1), 1000u);
+    EXPECT_TRUE(KillTimer(Wnd(), 1));
+    EXPECT_FALSE(PlatformTesting::TimerActive(Wnd(), 1));
+    EXPECT_FALSE(KillTimer(Wnd(), 1));
+    EXPECT_EQ(SetTimer(nullptr, 1, 50, nullptr), 0u);
+}
+
+TEST_F(WindowTest, EveryCloseAsksCanCloseAndOnlyAnAllowedOneDestroys)
+{
+    const struct { const char* Name; bool ByWindowManager; bool Allow; } Cases[] = {
+        {"CloseWindow, allowed", false, true},
+        {"CloseWindow, refused", false, false},
+        {"title bar close, allowed", true, true},
+        {"title bar close, refused", true, false},
+    };
+    for (const auto& test : Cases) {
+        SCOPED_TRACE(test.Name);
+        TRecorderWindow& window = Show();
+        window.AllowClose = test.Allow;
+        HWND handle = Wnd();
+        if (test.ByWindowManager)
+            PlatformTesting::RequestClose(handle);
+        else
+            window.CloseWindow();
+        PlatformTesting::ProcessEvents();
+        EXPECT_EQ(window.CloseQuestions, 1);
+        EXPECT_EQ(PlatformTesting::WindowExists(handle), !test.Allow);
+        EXPECT_EQ(window.HWindow == nullptr, test.Allow);
+    }
+}
+
+TEST_F(WindowTest, AWindowDeletedByItsOwnHandlerGoesQuietly)
+{
+    Show();
+    HWND handle = Wnd();
+    Window->BindMessage(WM_KEYDOWN, [this](TMessage&) { Window.reset(); });
+    SetTimer(handle, 1, 10, nullptr);
+    PlatformTesting::KeyPress(handle, VK_SPACE);
+    PlatformTesting::ProcessEvents(30);
+    EXPECT_EQ(Window, nullptr);
+    EXPECT_FALSE(PlatformTesting::WindowExists(handle));
+    EXPECT_EQ(GetDC(handle), nullptr);
+    EXPECT_EQ(SetTimer(handle, 1, 10, nullptr), 0u);
+}
+
+TEST_F(WindowTest, MessagesWithoutAHandlerAreIgnoredAndDispatchReachesHandlersDirectly)
+{
+    TRecorderWindow& window = Show();
+    const size_t from = window.Log.size();
+    TMessage unbound{Wnd(), WM_COMMAND, 5, 6, 0};
+    window.Dispatch(unbound);
+    TMessage key{nullptr, WM_KEYDOWN, VK_DELETE, 1, 0};
+    window.Dispatch(key);
+    const std::vector<TMessage> got = window.Since(from, {WM_KEYDOWN, WM_COMMAND});
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].WParam, VK_DELETE);
+    EXPECT_EQ(got[0].Receiver, Wnd());
+}
+
+} // namespace
