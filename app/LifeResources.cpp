@@ -1,6 +1,8 @@
 // LifeResources.cpp - registration of the resources that a static library's Qt resource file holds.
 #include "LifeResources.h"
 
+#include "LifeDefinitions.h"
+
 #include <QtGlobal>
 
 void RegisterLifeResources()
@@ -8,6 +10,8 @@ void RegisterLifeResources()
     // Resources linked from a static library are not registered by themselves.
     static const bool registered = [] {
         Q_INIT_RESOURCE(mossbank);
+        RegisterLifeMenu();
+        RegisterLifeDialogs();
         return true;
     }();
     (void)registered;

@@ -367,5 +367,7 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     PlatformTesting::InitHeadless(argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    PlatformTesting::ShutDown();
+    return result;
 }
