@@ -100,7 +100,9 @@ void Restore(HWND wnd);
 void RequestClose(HWND wnd);
 bool WindowExists(HWND wnd);
 
-// Real input through Qt events, in client coordinates; button 0 = left, 1 = right.
+// Real input through Qt events, in client coordinates; button 0 = left, 1 = right. As with a real
+// mouse, a press, release or double-click away from the pointer's last position moves it there
+// first, so a WM_MOUSEMOVE to that point comes before the button message.
 void MousePress(HWND wnd, int button, int x, int y);
 void MouseRelease(HWND wnd, int button, int x, int y);
 void MouseMove(HWND wnd, int x, int y);

@@ -3,6 +3,8 @@
 #include "Resources.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +28,7 @@ void RegisterTestDialog()
         {TControlKind::PushButton, 2, "Cancel", 67, 54, 40, 15, false, true},
         {TControlKind::CenterText, -1, "File already exists!", 15, 11, 90, 15, true, false},
         {TControlKind::BlackRect, -1, "", 10, 30, 100, 1, false, false},
+        {TControlKind::Icon, -1, "MOSSBANK", 4, 4, 16, 16, false, false},
     };
     RegisterDialog(dialog);
 }
@@ -109,10 +112,28 @@ TEST_F(ModalTest, DialogIsBuiltInDialogUnitsFromItsDefinition)
     EXPECT_EQ(shown.Caption, "Confirm Overwrite");
     EXPECT_EQ(shown.Width, 240);    // 120 units * 8 / 4
     EXPECT_EQ(shown.Height, 160);   // 80 units * 16 / 8
-    ASSERT_EQ(shown.Controls.size(), 4u);
+    ASSERT_EQ(shown.Controls.size(), 5u);
     EXPECT_EQ(shown.Controls[0].Text, "OK");
     const RECT ok = shown.Controls[0].Rect;
     EXPECT_EQ((std::vector<int>{ok.left, ok.top, ok.right, ok.bottom}), (std::vector<int>{26, 108, 106, 138}));
+}
+
+TEST_F(ModalTest, IconControlsShowTheirIconAndBlackRectsDrawABlackRule)
+{
+    bool iconShown = false, ruleBlack = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        for (QLabel* label : modal ? modal->findChildren<QLabel*>() : QList<QLabel*>())
+            iconShown = iconShown || !label->pixmap().isNull();
+        for (QFrame* frame : modal ? modal->findChildren<QFrame*>() : QList<QFrame*>())
+            if (!qobject_cast<QLabel*>(frame))
+                ruleBlack = frame->autoFillBackground() && frame->palette().color(QPalette::Window) == Qt::black;
+        PressInModal("OK");
+    });
+    PlatformTesting::AnswerNextDialog(99, 5000);
+    EXPECT_EQ(TDialog(Window.get(), "CONFIRMTEST").Execute(), IDOK);
+    EXPECT_TRUE(iconShown);
+    EXPECT_TRUE(ruleBlack);
 }
 
 TEST_F(ModalTest, ButtonsEndTheDialogWithTheirIdAndEscapeWithCancel)
