@@ -281,7 +281,7 @@ TEST_F(FileCommands, LoadReadsRleAndTellsOfAnotherRule)
 TEST_F(FileCommands, LoadThatCannotReadTheFileKeepsTheGridAndItsGeneration)
 {
     const std::string bad = Folder.File("bad.rle");
-    WriteText(bad, "x = 3, y = 3\nbo$2bo$3q!\n");
+    WriteText(bad, "x = 3, y = 3\nbo$2bo$3o%!\n");
     const std::string missing = Folder.File("no/such.lif");
     const struct { const char* Name; std::string Path; std::string Prefix; } Cases[] = {
         {"malformed RLE", bad, "Can't read file " + bad + ": "},
@@ -310,7 +310,7 @@ TEST_F(FileCommands, MalformedRleNamesTheLoadersReason)
 {
     ShowQuiet();
     const std::string bad = Folder.File("bad.rle");
-    WriteText(bad, "x = 3, y = 3\nbo$2bo$3q!\n");
+    WriteText(bad, "x = 3, y = 3\nbo$2bo$3o%!\n");
     Load(bad);
     ASSERT_EQ(Messages().size(), 1u);
     const std::string prefix = "Can't read file " + bad + ": ";
@@ -540,7 +540,7 @@ TEST_F(StartupFile, IsReadWithTheLoaderAndCentred)
 TEST_F(StartupFile, ThatCannotBeReadIsReportedAndTheGridStartsEmpty)
 {
     const std::string bad = Folder.File("bad.rle");
-    WriteText(bad, "x = 2, y = 1\n2q!\n");
+    WriteText(bad, "x = 2, y = 1\n2o%!\n");
     const std::string missing = Folder.File("none.lif");
     const struct { const char* Name; std::string Path; std::string Prefix; } Cases[] = {
         {"malformed", bad, "Can't read file " + bad + ": "},
