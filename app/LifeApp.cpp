@@ -1,11 +1,14 @@
 // LifeApp.cpp - the application object: the main window and the pattern named on the command line.
 #include "LifeApp.h"
 
+#include "LifeResources.h"
 #include "LifeWindow.h"
 
 TLifeApp::TLifeApp(const char* name, int& argc, char** argv)
     : TApplication(name, argc, argv)
 {
+    // The menu, the dialogs, the sprites and the icons must be known before the window is made.
+    RegisterLifeResources();
     // The base has already taken the windowing layer's own options out of argv.
     if (argc > 1 && argv[1] != nullptr)
         PatternArgument = argv[1];

@@ -7,6 +7,7 @@
 #include <string>
 
 /// The program's application. Its main window is a TLifeWindow titled "Conway's Game of Life".
+/// Constructing it registers the program's resources (menu, dialogs, bitmaps, icons).
 /// PatternArgument holds the first command-line argument that the windowing layer left alone
 /// (its own options, such as -platform, are taken out first); the window reads that pattern file
 /// instead of the startup file.

@@ -327,6 +327,27 @@ TEST_F(ShellTest, InitMainWindowHandsTheCommandLinePatternToTheWindow)
     }
 }
 
+/// Makes the application object and ends the process with 0 when the program's menu, dialogs,
+/// sprites and icons can all be found, else with 1.
+[[noreturn]] void ExitWithWhetherResourcesAreKnown()
+{
+    char name[] = "mossbank";
+    char* argv[] = {name, nullptr};
+    int argc = 1;
+    TLifeApp app(AppTitle, argc, argv);
+    const bool known = FindMenu("Lifemenu") && FindDialog("ABOUT") && FindDialog("32513") &&
+                       LoadBitmap(app.Instance, "red") && LoadIcon(app.Instance, "mossbank");
+    std::_Exit(known ? 0 : 1);
+}
+
+// Run in a process of its own, where nothing has registered the program's resources yet: the
+// application object must do it, or the window would have no menu and black sprites.
+TEST(LifeApp, RegistersTheProgramsResources)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitWithWhetherResourcesAreKnown(), ::testing::ExitedWithCode(0), "");
+}
+
 // Every sample loads as a pattern of Conway's Life with nothing left out.
 TEST_F(ShellTest, EverySamplePatternLoads)
 {
