@@ -45,7 +45,7 @@ TDialogDef AboutBox()
                    Control(Icon, -1, "MOSSBANK", 32, 68, 16, 16),
                    Control(BlackRect, -1, "", 17, 48, 160, 2),
                    Control(CenterText, -1, "MOSSBANK for Linux", 50, 72, 96, 9, TFlags::Group),
-                   Control(CenterText, -1, "Bug reports: see README", 50, 85, 95, 10, TFlags::Group),
+                   Control(CenterText, -1, "Bugs: see README", 50, 85, 95, 10, TFlags::Group),
                    Control(BlackRect, -1, "", 18, 105, 160, 2),
                    Control(LeftText, -1,
                            "For John Horton Conway, who found a whole universe in four rules, "

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -366,7 +367,8 @@ TEST_F(ShellTest, EverySamplePatternLoads)
     EXPECT_GE(samples, 5);
 }
 
-// The startup pattern fits a window of the default size whole, without a truncation warning.
+// The startup pattern fits a window of the default size whole, without a truncation warning,
+// and runs for good.
 TEST_F(ShellTest, StartupPatternFitsTheDefaultWindowWhole)
 {
     const fs::path startup = fs::path(MOSSBANK_SOURCE_DIR) / "samples/MOSSBANK.LIF";
@@ -380,6 +382,24 @@ TEST_F(ShellTest, StartupPatternFitsTheDefaultWindowWhole)
     const int top = window.Grid.BoxTop - 1, bottom = window.Grid.Height - window.Grid.BoxBottom;
     EXPECT_LE(std::abs(left - right), 1);
     EXPECT_LE(std::abs(top - bottom), 1);
+
+    // The gun keeps firing and the eater keeps eating: once the first glider has reached the
+    // eater, the whole torus repeats every 30 generations.
+    auto liveCells = [&] {
+        std::vector<std::pair<int, int>> live;
+        for (int y = 1; y <= window.Grid.Height; ++y)
+            for (int x = 1; x <= window.Grid.Width; ++x)
+                if (window.Grid.CellAt(x, y) >= 16)
+                    live.emplace_back(x, y);
+        return live;
+    };
+    for (int generation = 0; generation < 300; ++generation)
+        window.Grid.Step();
+    const auto settled = liveCells();
+    for (int generation = 0; generation < 30; ++generation)
+        window.Grid.Step();
+    EXPECT_EQ(liveCells(), settled);
+    EXPECT_GT(settled.size(), pattern.Cells.size() / 2);
 }
 
 } // namespace
