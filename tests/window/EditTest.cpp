@@ -287,6 +287,19 @@ TEST_F(Edit, CopyChangesNothingOnScreen)
     EXPECT_EQ(EditItems(), PasteOnly);
 }
 
+TEST_F(Edit, CommandsWithoutTheirSelectionOrMarkerDoNothing)
+{
+    // As if a command came in while the menu was out of date.
+    TLifeWindow& window = Show();
+    Place(1, 1, {"OO", "O."});
+    for (auto command : {&TLifeWindow::CutSelection, &TLifeWindow::CopySelection, &TLifeWindow::FlipSelectionHorizontal,
+                         &TLifeWindow::FlipSelectionVertical, &TLifeWindow::RotateSelection, &TLifeWindow::PasteAtMarker})
+        (window.*command)();
+    EXPECT_EQ(GridPicture(1, 1, 2, 2), (Picture{"11", "1."}));
+    EXPECT_EQ(window.ClipboardFull, 0);
+    EXPECT_EQ(EditItems(), AllGrey);
+}
+
 TEST_F(Edit, FlipTwiceRestoresTheBlock)
 {
     const struct { const char* Name; int Id; Picture Mirrored; } Cases[] = {

@@ -8,20 +8,22 @@ using Mouse = EditingFixture;
 TEST_F(Mouse, StrokeFromDeadCellAddsAtReportedPositionsAndNeverKills)
 {
     TLifeWindow& window = Show();
-    Place(13, 6, {"O"});
+    Place(13, 6, {"OO", "OO"});
+    window.Grid.Step();                   // a block aged 3, which a stroke must leave as it is
+    window.Grid.Step();
+    window.Redraw();
     Press(Left, 9, 5);                    // grid (10, 6)
-    MoveTo(12, 5);                        // over the live cell
-    MoveTo(14, 5);
-    MoveTo(14, 7);
-    Release(Left, 14, 7);
+    MoveTo(12, 5);                        // over the block
+    MoveTo(15, 5);
+    MoveTo(15, 7);
+    Release(Left, 15, 7);
 
-    // Only reported positions are filled in: (11, 6), (12, 6) and (15, 7) stay dead.
-    const std::vector<std::string> expected = {"1..1.1", "......", ".....1"};
-    EXPECT_EQ(GridPicture(10, 6, 6, 3), expected);
-    EXPECT_EQ(ScreenPicture(10, 6, 6, 3), expected);
+    // Only reported positions are filled in: (11, 6), (12, 6) and (16, 7) stay dead.
+    const std::vector<std::string> expected = {"1..33.1", "...33..", "......1"};
+    EXPECT_EQ(GridPicture(10, 6, 7, 3), expected);
+    EXPECT_EQ(ScreenPicture(10, 6, 7, 3), expected);
     EXPECT_TRUE(CanvasMatchesWindow()) << "each cell goes to the window and the canvas alike";
-    EXPECT_EQ(window.Grid.Population, 4u);
-    EXPECT_EQ(Status(), "Pop:  4    Gen:  0");
+    EXPECT_EQ(Status(), "Pop:  7    Gen:  2");
     EXPECT_EQ(window.Drawing, 0);
     EXPECT_EQ(window.Busy, 0);
 
@@ -159,7 +161,8 @@ TEST_F(Mouse, DragJustOutsideTheCanvasPaintsTheFirstColumnOrRow)
     MoveToPixel(CellCenterX(9), window.OriginY - 7);    // less than a pitch above: row 1
     MoveToPixel(window.OriginX - 9, CellCenterY(12));   // a pitch or more: nothing
     MoveToPixel(CellCenterX(12), window.OriginY - 9);
-    Release(Left, 12, 0);
+    PlatformTesting::MouseRelease(Wnd(), Left, CellCenterX(12), window.OriginY - 9);
+    PlatformTesting::ProcessEvents();
     EXPECT_EQ(window.Grid.CellAt(1, 8), 0x10);
     EXPECT_EQ(window.Grid.CellAt(10, 1), 0x10);
     EXPECT_EQ(window.Grid.Population, 3u);
@@ -234,12 +237,29 @@ TEST_F(Mouse, SelectionDragClampsToTheGridAndShrinksFromTheAnchor)
     EXPECT_EQ(OutlineColour(40, 20, 48, 32), "mixed") << "the old outline is gone where it left";
     EXPECT_EQ(OutlineColour(40, 20, 45, 25), "white");
     MoveToPixel(-30, -30);                // captured: beyond the top-left corner
-    Release(Right, 0, 0);
+    PlatformTesting::MouseRelease(Wnd(), Right, -30, -30);
+    PlatformTesting::ProcessEvents();
     const TRect16 sel = window.SelRect;
     EXPECT_EQ((std::vector<int>{sel.left, sel.top, sel.right, sel.bottom}), (std::vector<int>{0, 0, 40, 20}));
     EXPECT_EQ(OutlineColour(0, 0, 40, 20), "white");
     EXPECT_EQ(window.Selecting, 0);
     EXPECT_EQ(window.SelectionShown, 1);
+}
+
+TEST_F(Mouse, SelectionStaysOnTheGridWhenTheGridShrinksMidDrag)
+{
+    TLifeWindow& window = Show();
+    Press(Right, 40, 20);
+    PlatformTesting::ResizeClient(Wnd(), 200, 160);   // as small as the window may go
+    const int lastCol = window.Grid.Width - 1, lastRow = window.Grid.Height - 1;
+    ASSERT_LT(lastCol, 40);
+    ASSERT_LT(lastRow, 20);
+    MoveTo(5, 5);
+    Release(Right, 5, 5);
+    const TRect16 sel = window.SelRect;
+    EXPECT_EQ((std::vector<int>{sel.left, sel.top, sel.right, sel.bottom}),
+              (std::vector<int>{5, 5, lastCol, lastRow})) << "the anchor is held to the grid";
+    EXPECT_EQ(OutlineColour(5, 5, lastCol, lastRow), "white");
 }
 
 TEST_F(Mouse, SelectionOutlineLiesOnTheGridLinesAroundTheCells)
