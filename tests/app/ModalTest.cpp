@@ -1,10 +1,14 @@
 // ModalTest.cpp - message boxes, dialogs and file dialogs: nested loops, answers and records.
+#include "PlatformInternal.h"
 #include "RecorderWindow.h"
 #include "Resources.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -197,6 +201,62 @@ TEST_F(ModalTest, FileDialogsStartFromTheirFilterOrNameAndReturnThePath)
     std::string unanswered = "*.LIF";
     EXPECT_EQ(TFileDialog(Window.get(), 32512, unanswered).Execute(), IDCANCEL);
     EXPECT_EQ(TFileDialog(Window.get(), 4, unanswered).Execute(), -1);
+}
+
+/// Outside test mode the real windows run: the act closes them as a user would.
+class RealModalTest : public ModalTest {
+protected:
+    void SetUp() override
+    {
+        ModalTest::SetUp();
+        Layer::Testing().Enabled = false;
+    }
+    void TearDown() override
+    {
+        Layer::Testing().Enabled = true;
+        ModalTest::TearDown();
+    }
+};
+
+TEST_F(RealModalTest, MessageBoxShowsItsTextAndItsOkButtonGivesIdOk)
+{
+    QString title, text;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        title = box->windowTitle();
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(MessageBox(Wnd(), "Too Many Timers", "Conway's Life", MB_ICONWARNING), IDOK);
+    EXPECT_EQ(title, "Conway's Life");
+    EXPECT_EQ(text, "Too Many Timers");
+    EXPECT_TRUE(PlatformTesting::ShownMessages().empty());   // records are kept in test mode only
+}
+
+TEST_F(RealModalTest, SaveDialogStartsFromTheNameAndLeavesTheOverwriteQuestionToTheProgram)
+{
+    const QString chosen = QDir::temp().filePath("mossbank-save-test.lif");
+    QStringList filters;
+    bool confirms = true, saves = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        filters = dialog->nameFilters();
+        confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        saves = dialog->acceptMode() == QFileDialog::AcceptSave;
+        dialog->selectFile(chosen);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    std::string path = "PATTERN.LIF";
+    EXPECT_EQ(TFileDialog(Window.get(), 32513, path).Execute(), IDOK);
+    EXPECT_EQ(path, chosen.toStdString());
+    EXPECT_FALSE(confirms);
+    EXPECT_TRUE(saves);
+    ASSERT_EQ(filters.size(), 3);
+    EXPECT_EQ(filters[0], "*.LIF (*.LIF *.lif)");
 }
 
 } // namespace
