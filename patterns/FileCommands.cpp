@@ -43,11 +43,9 @@ bool FileExists(const std::string& path)
         && !error;
 }
 
-} // namespace
-
 // Reads the whole file before the grid is touched: a file that cannot be opened or understood
 // leaves the grid as it was, with the reason shown.
-static bool ReadWholePattern(TLifeWindow& window, const std::string& path, TLoadedPattern& pattern)
+bool ReadWholePattern(TLifeWindow& window, const std::string& path, TLoadedPattern& pattern)
 {
     switch (LoadPatternFile(path, pattern)) {
     case TLoadStatus::Loaded:
@@ -63,7 +61,7 @@ static bool ReadWholePattern(TLifeWindow& window, const std::string& path, TLoad
 }
 
 // Patterns written for other rules still load; the user learns they run under Conway's here.
-static void ShowRuleNotice(TLifeWindow& window, const TLoadedPattern& pattern)
+void ShowRuleNotice(TLifeWindow& window, const TLoadedPattern& pattern)
 {
     if (pattern.ConwayRule)
         return;
@@ -71,6 +69,25 @@ static void ShowRuleNotice(TLifeWindow& window, const TLoadedPattern& pattern)
         + ConwayRule + ".";
     MessageBox(window.HWindow, text.c_str(), WarningCaption, MB_OK);
 }
+
+// The file is written beside its destination and put in its place only when complete, so a
+// failed save never costs the old file.
+bool WriteGridTo(TLifeWindow& window, const std::string& path)
+{
+    switch (SavePatternFile(path, window.Grid)) {
+    case TSaveStatus::Saved:
+        return true;
+    case TSaveStatus::CannotOpen:
+        ShowFileError(window, "Can't open file " + path);
+        return false;
+    case TSaveStatus::WriteFailed:
+        break;
+    }
+    ShowFileError(window, "Error writing file " + path);
+    return false;
+}
+
+} // namespace
 
 bool TLifeWindow::ReadPatternFile(const std::string& path, uint32_t& leftOut)
 {
@@ -109,23 +126,6 @@ void TLifeWindow::LoadPattern()
     ShowRuleNotice(*this, pattern);
     CenterPattern();
     Busy = savedBusy;
-}
-
-// The file is written beside its destination and put in its place only when complete, so a
-// failed save never costs the old file.
-static bool WriteGridTo(TLifeWindow& window, const std::string& path)
-{
-    switch (SavePatternFile(path, window.Grid)) {
-    case TSaveStatus::Saved:
-        return true;
-    case TSaveStatus::CannotOpen:
-        ShowFileError(window, "Can't open file " + path);
-        return false;
-    case TSaveStatus::WriteFailed:
-        break;
-    }
-    ShowFileError(window, "Error writing file " + path);
-    return false;
 }
 
 void TLifeWindow::SavePattern()
