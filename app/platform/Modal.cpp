@@ -44,45 +44,56 @@ struct TDialogUnits {
     int Y(int units) const { return units * Height / 8; }
 };
 
+QWidget* MakeButton(const TDialogControlDef& control, TDialogWindow& dialog)
+{
+    auto* button = new QPushButton(Layer::ToQString(control.Text), &dialog);
+    button->setAutoDefault(false);
+    button->setDefault(control.Kind == TControlKind::DefPushButton);
+    const int id = control.Id;
+    QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, id] { dialog.done(id); });
+    return button;
+}
+
+QWidget* MakeText(const TDialogControlDef& control, TDialogWindow& dialog)
+{
+    auto* label = new QLabel(Layer::WithoutMnemonics(control.Text), &dialog);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    const Qt::Alignment across = control.Kind == TControlKind::LeftText ? Qt::AlignLeft : Qt::AlignHCenter;
+    label->setAlignment(across | Qt::AlignTop);
+    return label;
+}
+
+/// An icon control shows the named icon at its natural size, whatever size it was given.
+QWidget* MakeIconControl(const TDialogControlDef& control, TDialogWindow& dialog)
+{
+    auto* label = new QLabel(&dialog);
+    if (const TGdiObject* icon = Layer::LiveObject(LoadIcon(nullptr, control.Text.c_str())))
+        label->setPixmap(icon->Icon.pixmap(32, 32));
+    return label;
+}
+
+QWidget* MakeRule(TDialogWindow& dialog)
+{
+    auto* rule = new QFrame(&dialog);
+    QPalette palette = rule->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    rule->setPalette(palette);
+    rule->setAutoFillBackground(true);
+    return rule;
+}
+
 QWidget* MakeControl(const TDialogControlDef& control, TDialogWindow& dialog)
 {
     switch (control.Kind) {
     case TControlKind::PushButton:
-    case TControlKind::DefPushButton: {
-        auto* button = new QPushButton(Layer::ToQString(control.Text), &dialog);
-        button->setAutoDefault(false);
-        button->setDefault(control.Kind == TControlKind::DefPushButton);
-        const int id = control.Id;
-        QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, id] { dialog.done(id); });
-        return button;
-    }
+    case TControlKind::DefPushButton: return MakeButton(control, dialog);
     case TControlKind::LeftText:
-    case TControlKind::CenterText: {
-        auto* label = new QLabel(Layer::WithoutMnemonics(control.Text), &dialog);
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-        const Qt::Alignment across = control.Kind == TControlKind::LeftText ? Qt::AlignLeft : Qt::AlignHCenter;
-        label->setAlignment(across | Qt::AlignTop);
-        return label;
-    }
-    case TControlKind::Icon: {
-        auto* label = new QLabel(&dialog);
-        if (const TGdiObject* icon = Layer::LiveObject(LoadIcon(nullptr, control.Text.c_str())))
-            label->setPixmap(icon->Icon.pixmap(32, 32));
-        return label;
-    }
-    case TControlKind::BlackRect: {
-        auto* rule = new QFrame(&dialog);
-        QPalette palette = rule->palette();
-        palette.setColor(QPalette::Window, Qt::black);
-        rule->setPalette(palette);
-        rule->setAutoFillBackground(true);
-        return rule;
-    }
-    case TControlKind::Edit:
-        return new QLineEdit(&dialog);
-    case TControlKind::ListBox:
-        return new QListWidget(&dialog);
+    case TControlKind::CenterText: return MakeText(control, dialog);
+    case TControlKind::Icon: return MakeIconControl(control, dialog);
+    case TControlKind::BlackRect: return MakeRule(dialog);
+    case TControlKind::Edit: return new QLineEdit(&dialog);
+    case TControlKind::ListBox: return new QListWidget(&dialog);
     }
     return nullptr;
 }

@@ -156,8 +156,8 @@ inline QString ToQString(const std::string& text) { return QString::fromStdStrin
 QString WithoutMnemonics(const std::string& text);
 
 TEXTMETRIC ScreenMetrics();
-/// The path in the program's resources of the named file with one of these suffixes, by name
-/// without regard to case; empty when there is none.
+/// The paths in the program's resources of the files with that name and one of these suffixes,
+/// names and suffixes matched without regard to case, in the order of the suffixes.
 std::vector<QString> FindResourceFiles(const char* name, const std::vector<QString>& suffixes);
 
 /// Shows a created window with the keyboard focus in its client area, as a new window gets it.
