@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 # MakeIcons.py - draws the two 32 x 32 16-colour program icons as indexed PNG files.
 """Writes mossbank.png (a glider on a dark grid) and emblem.png (a cell flower on a mossy bank).
 
