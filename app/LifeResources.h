@@ -1,4 +1,4 @@
-// LifeResources.h - makes the program's compiled-in bitmaps and icons available to LoadBitmap and LoadIcon.
+// LifeResources.h - registers the program's resources: the menu, the dialogs, and the compiled-in bitmaps and icons.
 #pragma once
 
 /// Registers the resources; call it before the first LoadBitmap or LoadIcon. Later calls do nothing.

@@ -94,12 +94,10 @@ bool TLifeWindow::ReadPatternFile(const std::string& path, uint32_t& leftOut)
     TLoadedPattern pattern;
     if (!ReadWholePattern(*this, path, pattern))
         return false;
-    const int16_t savedBusy = Busy;
-    Busy = 1;
+    TBusyHold hold(Busy);
     ApplyPattern(pattern, Grid);
     leftOut = pattern.LeftOut;
     ShowRuleNotice(*this, pattern);
-    Busy = savedBusy;
     return true;
 }
 
@@ -113,8 +111,7 @@ void TLifeWindow::LoadPattern()
     if (!ReadWholePattern(*this, FileSpec, pattern))
         return;
     // Busy stays 1 until the pattern stands centred, also while the notices are open.
-    const int16_t savedBusy = Busy;
-    Busy = 1;
+    TBusyHold hold(Busy);
     EraseAll();
     ApplyPattern(pattern, Grid);
     // The pattern goes to the corner before it is cut, so one that fits the grid keeps every cell.
@@ -125,7 +122,6 @@ void TLifeWindow::LoadPattern()
     Grid.Truncated = 0;
     ShowRuleNotice(*this, pattern);
     CenterPattern();
-    Busy = savedBusy;
 }
 
 void TLifeWindow::SavePattern()
@@ -157,25 +153,21 @@ void TLifeWindow::SavePatternAs()
 // The clipboard survives.
 void TLifeWindow::EraseAll()
 {
-    const int16_t savedBusy = Busy;
-    Busy = 1;
+    TBusyHold hold(Busy);
     Grid.Reset();
     SelectionShown = 0;
     MarkerShown = 0;
     UpdateMenu();
     DirtyValid = 0;
     Redraw();
-    Busy = savedBusy;
 }
 
 // The selection and the marker keep their places on the screen; only the cells move.
 void TLifeWindow::CenterPattern()
 {
-    const int16_t savedBusy = Busy;
-    Busy = 1;
+    TBusyHold hold(Busy);
     Grid.MoveToCorner();
     Grid.CenterIn(VisibleCols, VisibleRows);
     DirtyValid = 0;
     Redraw();
-    Busy = savedBusy;
 }

@@ -110,8 +110,7 @@ void TLifeWindow::WMGetMinMaxInfo(TMessage& msg)
 void TLifeWindow::UpdateMenu()
 {
     HMENU menu = GetMenu(HWindow);
-    const int16_t savedBusy = Busy;
-    Busy = 1;
+    TBusyHold hold(Busy);
     const UINT selectionState = SelectionShown == 1 ? MF_ENABLED : MF_GRAYED;
     for (int id : {CM_CUT, CM_COPY, CM_HFLIP, CM_VFLIP, CM_ROTATE})
         EnableMenuItem(menu, id, selectionState);
@@ -119,7 +118,14 @@ void TLifeWindow::UpdateMenu()
     CheckMenuItem(menu, CM_SHOWGRID, ShowGrid == 1 ? MF_CHECKED : MF_UNCHECKED);
     CheckMenuItem(menu, CM_REVERSEBUTTONS, ReverseButtons == 1 ? MF_CHECKED : MF_UNCHECKED);
     CheckMenuItem(menu, CM_NOTIFYTRUNCATION, NotifyTruncation == 1 ? MF_CHECKED : MF_UNCHECKED);
-    Busy = savedBusy;
+}
+
+void TLifeWindow::MoveRadioCheck(int16_t& checkedCmd, int16_t commandId)
+{
+    HMENU menu = GetMenu(HWindow);
+    CheckMenuItem(menu, UINT(checkedCmd), MF_UNCHECKED);
+    checkedCmd = commandId;
+    CheckMenuItem(menu, UINT(checkedCmd), MF_CHECKED);
 }
 
 bool TLifeWindow::CanClose()

@@ -19,6 +19,20 @@ struct TRect16 {
     int16_t bottom = 0;
 };
 
+/// Saves Busy, holds it at 1 and puts the saved value back when it goes out of scope, so that
+/// routines can nest inside any handler and a tick from a nested modal loop finds Busy set.
+class TBusyHold {
+public:
+    explicit TBusyHold(int16_t& busy) : Busy(busy), Saved(busy) { Busy = 1; }
+    ~TBusyHold() { Busy = Saved; }
+    TBusyHold(const TBusyHold&) = delete;
+    TBusyHold& operator=(const TBusyHold&) = delete;
+
+private:
+    int16_t& Busy;
+    int16_t Saved;
+};
+
 // Menu command and child control ids.
 enum : int {
     CM_LOAD = 24330, CM_SAVE = 24333, CM_SAVEAS = 24334, CM_ERASEALL = 130, CM_CENTER = 131, CM_EXIT = 202,
@@ -189,6 +203,10 @@ public:
 
 private:
     void BindHandlers();
+    /// Moves a radio group's check mark from the stored item to commandId and stores that id.
+    void MoveRadioCheck(int16_t& checkedCmd, int16_t commandId);
+    /// Mirrors the selected block in place with the grid's flip, leaving it in the clipboard.
+    void FlipSelection(void (TLifeGrid::*flip)(uint32_t, uint32_t));
     TCellSprite* SpriteFor(uint8_t cell) const;
     void PaintCells(int left, int top, int right, int bottom);
     void DrawGridLines(bool whole, int left, int top, int right, int bottom);

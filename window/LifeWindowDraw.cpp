@@ -5,23 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-
-/// Saves Busy, holds it at 1 and puts the saved value back, so drawing can nest in any handler.
-class TBusyHold {
-public:
-    explicit TBusyHold(int16_t& busy) : Busy(busy), Saved(busy) { Busy = 1; }
-    ~TBusyHold() { Busy = Saved; }
-    TBusyHold(const TBusyHold&) = delete;
-    TBusyHold& operator=(const TBusyHold&) = delete;
-
-private:
-    int16_t& Busy;
-    int16_t Saved;
-};
-
-} // namespace
-
 void TLifeWindow::FormatStatusText()
 {
     std::snprintf(StatusText, sizeof StatusText, "%s %u   %s %u", "Pop: ", unsigned(Grid.Population),

@@ -164,28 +164,26 @@ void TLifeWindow::PasteAtMarker()
                  std::min(MarkerY + ClipRect.bottom - ClipRect.top, int(Grid.Height)));
 }
 
-void TLifeWindow::FlipSelectionHorizontal()
+void TLifeWindow::FlipSelection(void (TLifeGrid::*flip)(uint32_t, uint32_t))
 {
     if (SelectionShown != 1)
         return;
     ClipRect = SelectionRegion(*this);
-    Grid.FlipHorizontal(TopLeft(ClipRect), BottomRight(ClipRect));
+    (Grid.*flip)(TopLeft(ClipRect), BottomRight(ClipRect));
     Grid.PasteRegion(TopLeft(ClipRect), BottomRight(ClipRect), ClipRect.left, ClipRect.top);
     ClipboardFull = 1;
     UpdateMenu();
     RedrawRegion(*this, ClipRect);
 }
 
+void TLifeWindow::FlipSelectionHorizontal()
+{
+    FlipSelection(&TLifeGrid::FlipHorizontal);
+}
+
 void TLifeWindow::FlipSelectionVertical()
 {
-    if (SelectionShown != 1)
-        return;
-    ClipRect = SelectionRegion(*this);
-    Grid.FlipVertical(TopLeft(ClipRect), BottomRight(ClipRect));
-    Grid.PasteRegion(TopLeft(ClipRect), BottomRight(ClipRect), ClipRect.left, ClipRect.top);
-    ClipboardFull = 1;
-    UpdateMenu();
-    RedrawRegion(*this, ClipRect);
+    FlipSelection(&TLifeGrid::FlipVertical);
 }
 
 // The turned block keeps its top-left cell and is cut at the right and bottom edges; the

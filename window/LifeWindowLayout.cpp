@@ -51,8 +51,7 @@ void TLifeWindow::WMSize(TMessage& msg)
     SizeType = int16_t(msg.WParam);
     if (SizeType == SIZE_MINIMIZED)
         return;
-    const int16_t savedBusy = Busy;
-    Busy = 1;
+    TBusyHold hold(Busy);
     if (FirstSize == 1) {
         FirstSize = 0;
         LoadStartupPattern();
@@ -72,7 +71,6 @@ void TLifeWindow::WMSize(TMessage& msg)
     }
     ReplaceCanvas();
     ReplaceControls();
-    Busy = savedBusy;
 }
 
 void TLifeWindow::ReplaceCanvas()
@@ -124,18 +122,13 @@ void TLifeWindow::LoadStartupPattern()
 
 void TLifeWindow::SetCellSize(int16_t pitch, int16_t commandId)
 {
-    const int16_t savedBusy = Busy;
-    Busy = 1;
+    TBusyHold hold(Busy);
     CellPitch = pitch;
-    HMENU menu = GetMenu(HWindow);
-    CheckMenuItem(menu, UINT(CellSizeCmd), MF_UNCHECKED);
-    CellSizeCmd = commandId;
-    CheckMenuItem(menu, UINT(CellSizeCmd), MF_CHECKED);
+    MoveRadioCheck(CellSizeCmd, commandId);
     FitGridToWindow();
     ReplaceCanvas();
     SelectionShown = 0;
     MarkerShown = 0;
     UpdateMenu();
     InvalidateRect(HWindow, nullptr, true);
-    Busy = savedBusy;
 }

@@ -89,8 +89,7 @@ void TLifeWindow::BeginStroke(int16_t x, int16_t y)
         return;
     Drawing = 1;
     SetCapture(HWindow);
-    const int16_t savedBusy = Busy;
-    Busy = 1;
+    TBusyHold hold(Busy);
     const int16_t gridX = int16_t(col + 1), gridY = int16_t(row + 1);
     if (Grid.CellAt(gridX, gridY) == 0) {
         DrawAdds = 1;
@@ -109,7 +108,6 @@ void TLifeWindow::BeginStroke(int16_t x, int16_t y)
         DrawErases = 0;
     }
     ShowMouseEdit(col, row);
-    Busy = savedBusy;
 }
 
 void TLifeWindow::WMMouseMove(int16_t x, int16_t y)

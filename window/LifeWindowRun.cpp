@@ -82,18 +82,13 @@ void TLifeWindow::SetTiming(UINT interval, int16_t commandId)
 
 void TLifeWindow::SetColor(int16_t colorIndex, int16_t commandId)
 {
-    const int16_t savedBusy = Busy;
-    Busy = 1;
+    TBusyHold hold(Busy);
     ColorIndex = colorIndex;
-    HMENU menu = GetMenu(HWindow);
-    CheckMenuItem(menu, UINT(ColorCmd), MF_UNCHECKED);
-    ColorCmd = commandId;
-    CheckMenuItem(menu, UINT(ColorCmd), MF_CHECKED);
+    MoveRadioCheck(ColorCmd, commandId);
     // Only live cells change colour, and they all lie in the box.
     DirtyRect = {Grid.BoxLeft, Grid.BoxTop, Grid.BoxRight, Grid.BoxBottom};
     DirtyValid = 1;
     Redraw();
-    Busy = savedBusy;
 }
 
 void TLifeWindow::ToggleShowGrid()

@@ -3,6 +3,8 @@
 #include "Resources.h"
 
 #include <QDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +12,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -98,12 +102,23 @@ QWidget* MakeControl(const TDialogControlDef& control, TDialogWindow& dialog)
     return nullptr;
 }
 
-/// Builds the dialog; sizes are in dialog units, a quarter of the average character width
-/// across and an eighth of the character height down.
+/// The width dialog units are based on: the mean width of the 52 letters, as the templates were
+/// laid out for. A font's own average width is often narrower and would make their texts wrap.
+int DialogBaseWidth(const TEXTMETRIC& metrics)
+{
+    if (Layer::Testing().FixedHeight > 0)
+        return metrics.tmAveCharWidth;
+    const QFontMetrics font(QGuiApplication::font());
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return std::max(metrics.tmAveCharWidth, (font.horizontalAdvance(letters) / 26 + 1) / 2);
+}
+
+/// Builds the dialog; sizes are in dialog units, a quarter of the base character width across
+/// and an eighth of the character height down.
 void BuildDialog(const TDialogDef& definition, TDialogWindow& dialog, PlatformTesting::TShownDialog& shown)
 {
     const TEXTMETRIC metrics = Layer::ScreenMetrics();
-    const TDialogUnits units{metrics.tmAveCharWidth, metrics.tmHeight};
+    const TDialogUnits units{DialogBaseWidth(metrics), metrics.tmHeight};
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (definition.Style & WS_SYSMENU)
         flags |= Qt::WindowCloseButtonHint;
