@@ -42,17 +42,27 @@ QRect DrawLine(QImage& image, int64_t x0, int64_t y0, int64_t x1, int64_t y1, QR
     int64_t last = majorDir > 0 ? majorSize - 1 - majorStart : majorStart;
     first = std::max<int64_t>(first, 0);
     last = std::min<int64_t>(last, steps - 1);
-    QRect drawn;
+    // Grid lines run to hundreds of pixels each: the bits and the drawn extent are taken once,
+    // not per pixel.
+    const int64_t width = image.width(), height = image.height();
+    uchar* bits = last >= first ? image.bits() : nullptr;
+    const int64_t stride = image.bytesPerLine();
+    int64_t minX = width, minY = height, maxX = -1, maxY = -1;
     for (int64_t i = first; i <= last; ++i) {
-        const int64_t offset = (2 * i * minor + steps) / (2 * steps);
+        const int64_t offset = minor == 0 ? 0 : (2 * i * minor + steps) / (2 * steps);
         const int64_t major = majorStart + i * majorDir, other = minorStart + offset * minorDir;
         const int64_t x = alongX ? major : other, y = alongX ? other : major;
-        if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+        if (x < 0 || y < 0 || x >= width || y >= height)
             continue;
-        reinterpret_cast<QRgb*>(image.scanLine(int(y)))[x] = color;
-        drawn |= QRect(int(x), int(y), 1, 1);
+        reinterpret_cast<QRgb*>(bits + y * stride)[x] = color;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
     }
-    return drawn;
+    if (maxX < 0)
+        return {};
+    return QRect(QPoint(int(minX), int(minY)), QPoint(int(maxX), int(maxY)));
 }
 
 QRgb ColorOf(HGDIOBJ object)
