@@ -13,17 +13,18 @@ bool Fail(TPatternInfo& info, std::string_view format, size_t lineNumber, std::s
     return false;
 }
 
-/// Reports each stretch of `live` characters of a picture row as one run, so long rows stay cheap.
-void ReportRow(std::string_view row, char live, int64_t x, int64_t y, TCellSink& sink)
+/// Reports each stretch of live characters of a picture row as one run, so long rows stay cheap.
+void ReportRow(std::string_view row, std::string_view live, int64_t x, int64_t y, TCellSink& sink)
 {
+    const auto isLive = [live](char c) { return live.find(c) != std::string_view::npos; };
     size_t i = 0;
     while (i < row.size()) {
-        if (row[i] != live) {
+        if (!isLive(row[i])) {
             ++i;
             continue;
         }
         const size_t start = i;
-        while (i < row.size() && row[i] == live)
+        while (i < row.size() && isLive(row[i]))
             ++i;
         sink.AddRun(AdvancePosition(x, start), y, i - start);
     }
@@ -39,7 +40,8 @@ bool ReadPlaintextText(std::string_view text, TCellSink& sink, TPatternInfo&)
     while (lines.Next(line)) {
         if (StartsWith(line, "!"))
             continue;
-        ReportRow(line, 'O', 0, y++, sink);
+        // "O" is the standard mark; many plaintext files in circulation use "*" instead.
+        ReportRow(line, "O*", 0, y++, sink);
     }
     return true;
 }
@@ -58,7 +60,7 @@ bool ReadLife105Text(std::string_view text, TCellSink& sink, TPatternInfo& info)
         } else if (StartsWith(line, "#R")) {
             info.Rule = std::string(TrimBlanks(line.substr(2)));
         } else if (!StartsWith(line, "#")) {
-            ReportRow(line, '*', blockX, blockY + row++, sink);
+            ReportRow(line, "*", blockX, blockY + row++, sink);
         }
     }
     return true;

@@ -73,6 +73,15 @@ TEST(PatternLoader, ReadsTheGosperGunAlikeFromRleAndPlaintext)
     EXPECT_GE(grid.CellAt(2, 6), 16);
 }
 
+TEST(PatternLoader, PlaintextTakesTheAsteriskAsLiveToo)
+{
+    const std::string text = "!Name: glider with asterisks\n.*.\n..O\n***\n";
+    TLoadedPattern pattern;
+    ASSERT_EQ(LoadPatternText(text, "glider.cells", pattern), TLoadStatus::Loaded);
+    EXPECT_EQ(SortedCells(pattern),
+              (TCellList{{2, 1}, {3, 2}, {1, 3}, {2, 3}, {3, 3}}));
+}
+
 TEST(PatternLoader, PlacesLife105BlocksRelativeToEachOther)
 {
     const TLoadedPattern pattern = LoadFixture("two_gliders_105.lif");
