@@ -1,14 +1,13 @@
 // SaveTests.cpp - SavePatternFile: the format by name, and never destroying the file it replaces.
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "LifeGrid.h"
 #include "PatternLoader.h"
 #include "PatternSave.h"
 #include "PatternTestSupport.h"
+#include "FileSizeLimit.h"
 
 namespace {
 
@@ -20,27 +19,6 @@ mode_t ModeOf(const fs::path& path)
     return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
-/// Makes writes beyond `bytes` fail in this process, as a full disk would, while it lives.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &Saved);
-        OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = Saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &Saved);
-        std::signal(SIGXFSZ, OldHandler);
-    }
-
-private:
-    rlimit Saved;
-    void (*OldHandler)(int);
-};
 
 }  // namespace
 

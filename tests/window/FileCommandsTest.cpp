@@ -1,12 +1,11 @@
 // FileCommandsTest.cpp - the File menu: Load, Save, Save As, Erase all and Center, with their dialogs and messages.
 #include "WindowFixture.h"
+#include "FileSizeLimit.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/resource.h>
 
 namespace {
 
@@ -53,27 +52,6 @@ std::string ReadText(const std::string& path)
     return text.str();
 }
 
-/// Lets writes to files beyond `bytes` fail for its lifetime, the way a full disk makes them fail.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &Saved);
-        OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = Saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &Saved);
-        std::signal(SIGXFSZ, OldHandler);
-    }
-
-private:
-    rlimit Saved{};
-    void (*OldHandler)(int) = nullptr;
-};
 
 class FileCommands : public WindowFixture {
 protected:

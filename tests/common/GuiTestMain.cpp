@@ -1,4 +1,4 @@
-// PlatformTestMain.cpp - main of the windowing layer's test program: one headless QApplication.
+// GuiTestMain.cpp - main of the GUI test programs: one headless QApplication for every test.
 #include "LifeResources.h"
 #include "PlatformTesting.h"
 
