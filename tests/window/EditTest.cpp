@@ -39,14 +39,6 @@ protected:
         const TRect16& r = Window->ClipRect;
         return {r.left, r.top, r.right, r.bottom};
     }
-    std::vector<COLORREF> ClientPixels() const
-    {
-        std::vector<COLORREF> pixels;
-        for (int y = 0; y < Window->ClientHeight; ++y)
-            for (int x = 0; x < Window->ClientWidth; ++x)
-                pixels.push_back(PlatformTesting::ClientPixel(Wnd(), x, y));
-        return pixels;
-    }
 };
 
 TEST_F(Edit, ArrowKeysMoveTheSelectedBlockWithItsAges)

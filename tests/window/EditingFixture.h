@@ -135,6 +135,15 @@ protected:
         return seen.front() == White ? "white" : seen.front() == Black ? "black" : seen.front() == GridGrey ? "grey" : "other";
     }
 
+    /// Every pixel of the client area.
+    std::vector<COLORREF> ClientPixels() const
+    {
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < Window->ClientHeight; ++y)
+            for (int x = 0; x < Window->ClientWidth; ++x)
+                pixels.push_back(PlatformTesting::ClientPixel(Wnd(), x, y));
+        return pixels;
+    }
     /// Every pixel of the canvas as the window shows it.
     std::vector<COLORREF> CanvasPixels() const
     {

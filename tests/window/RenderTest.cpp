@@ -65,14 +65,6 @@ protected:
         Window->Grid.Cells[CellIndex(x, y)] = uint8_t(age * 16);
     }
 
-    std::vector<COLORREF> ClientPixels() const
-    {
-        std::vector<COLORREF> pixels;
-        for (int y = 0; y < Window->ClientHeight; ++y)
-            for (int x = 0; x < Window->ClientWidth; ++x)
-                pixels.push_back(PlatformTesting::ClientPixel(Wnd(), x, y));
-        return pixels;
-    }
     std::vector<COLORREF> CanvasDcPixels() const
     {
         std::vector<COLORREF> pixels;
