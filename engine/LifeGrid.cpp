@@ -1,5 +1,6 @@
 // LifeGrid.cpp - construction of the grid and the bookkeeping of single cells, counts and box.
 #include "LifeGrid.h"
+#include "StepRows.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,13 +12,13 @@ constexpr uint8_t NewbornByte = 0x10;
 constexpr int16_t EmptyBoxLow = 255;
 constexpr int16_t EmptyBoxHigh = 0;
 
-bool OnPlaneInterior(int x, int y) { return x >= 1 && x <= GridMax && y >= 1 && y <= GridMax; }
-
 }
 
 TLifeGrid::TLifeGrid()
 {
-    // The first plane is held until the second exists, so a failed allocation leaks nothing.
+    // The first plane is held until the second exists, so a failed allocation leaks nothing (the
+    // step's rows are a member, freed by themselves).
+    StepRows = std::make_unique<TStepRows>();
     std::unique_ptr<uint8_t[]> cells(new uint8_t[PlaneBytes]());
     Scratch = new uint8_t[PlaneBytes]();
     Cells = cells.release();
@@ -27,6 +28,7 @@ TLifeGrid::TLifeGrid()
 
 TLifeGrid::~TLifeGrid()
 {
+    // StepRows goes by itself; its type is complete here.
     delete[] Cells;
     delete[] Scratch;
 }

@@ -1,7 +1,12 @@
 // LifeGrid.h - the Life universe: a torus of byte cells with per-row and per-column counts.
 #pragma once
 
+#include "LifeRule.h"
+
 #include <cstdint>
+#include <memory>
+
+struct TStepRows;
 
 /// The largest torus side, and the side of a plane: one border row and column on each side.
 constexpr int16_t GridMax = 253;
@@ -10,6 +15,10 @@ constexpr int PlaneBytes = PlaneSide * PlaneSide;
 
 /// Byte index of cell (x, y) in a plane; rows are 255 bytes apart.
 constexpr int CellIndex(int x, int y) { return y * PlaneSide + x; }
+
+/// Whether (x, y) lies in the plane's interior, 1..253 in both directions: the only places a
+/// live cell may be set.
+constexpr bool OnPlaneInterior(int x, int y) { return x >= 1 && x <= GridMax && y >= 1 && y <= GridMax; }
 
 /// A packed point: x in the low 16 bits, y in the high 16 bits.
 constexpr uint32_t MakePoint(int16_t x, int16_t y)
@@ -44,6 +53,9 @@ public:
     uint16_t Population = 0;
     uint32_t Generation = 0;
     int16_t Truncated = 0;        ///< 1 when the last Truncate removed a live cell
+    /// The rule Step applies; Reset keeps it. Birth on 0 neighbours, which no rule the program
+    /// accepts has, is never run: Step treats that bit as clear.
+    TLifeRule Rule = ConwayRule;
 
     // Cell bookkeeping.
     /// Makes (x, y) live with age 1; a live cell, or a position outside 1..253, is left alone.
@@ -55,7 +67,8 @@ public:
     /// Empties the live plane; Width, Height, the scratch plane and Truncated are kept.
     void Reset();
 
-    /// One generation of Conway's Life on the Width x Height torus; an empty grid is left alone.
+    /// One generation of Rule on the Width x Height torus, neighbours taken modulo its size; an
+    /// empty grid is left alone.
     void Step();
 
     // Shifts move the pattern without wrapping and clamp at the edges; n <= 0 does nothing.
@@ -94,4 +107,7 @@ private:
     /// Move the box's columns (rows) by d, negative towards the left (top), and the box with them.
     void MoveColumns(int d);
     void MoveRows(int d);
+
+    /// The step's packed rows, allocated with the planes.
+    std::unique_ptr<TStepRows> StepRows;
 };

@@ -22,9 +22,7 @@ TRect OnPlane(const TRect& rect)
             std::min(rect.Bottom, int(GridMax))};
 }
 
-bool OnPlane(int x, int y) { return x >= 1 && x <= GridMax && y >= 1 && y <= GridMax; }
-
-uint8_t ByteAt(const uint8_t* plane, int x, int y) { return OnPlane(x, y) ? plane[CellIndex(x, y)] : 0; }
+uint8_t ByteAt(const uint8_t* plane, int x, int y) { return OnPlaneInterior(x, y) ? plane[CellIndex(x, y)] : 0; }
 
 }
 
