@@ -10,6 +10,7 @@
 /// The ages of the cells of a Width x Height torus (0 dead, 1..7 live), stepped the obvious way:
 /// each cell looks at its eight neighbours with positions taken modulo the torus size, so on a
 /// torus one or two cells across the same cell is counted once for each direction it lies in.
+/// Rule is applied as it stands, birth on 0 included.
 class TReferenceLife {
 public:
     TReferenceLife(int width, int height)
@@ -22,10 +23,11 @@ public:
             RowAt[size_t(y)] = Wrap(y, height);
     }
 
-    /// The torus and ages a grid holds.
+    /// The torus, ages and rule a grid holds.
     static TReferenceLife From(const TLifeGrid& grid)
     {
         TReferenceLife life(grid.Width, grid.Height);
+        life.Rule = grid.Rule;
         for (int y = 1; y <= grid.Height; ++y) {
             for (int x = 1; x <= grid.Width; ++x)
                 life.Ages[life.Index(x, y)] = uint8_t(grid.CellAt(x, y) >> 4);
@@ -51,9 +53,9 @@ public:
                 const int age = AgeAt(x, y);
                 const int around = LiveNeighbours(x, y);
                 int next = 0;
-                if (age > 0 && (around == 2 || around == 3))
+                if (age > 0 && (Rule.Survival >> around) & 1)
                     next = std::min(age + 1, 7);
-                else if (age == 0 && around == 3)
+                else if (age == 0 && (Rule.Birth >> around) & 1)
                     next = 1;
                 Next[Index(x, y)] = uint8_t(next);
             }
@@ -62,6 +64,7 @@ public:
     }
 
     const int Width, Height;
+    TLifeRule Rule = ConwayRule;
 
 private:
     size_t Index(int x, int y) const { return size_t(y - 1) * size_t(Width) + size_t(x - 1); }
