@@ -1,20 +1,28 @@
-// StepBench.cpp - the generation step on the largest torus, beside the plain reference stepper.
+// StepBench.cpp - the generation step on the largest torus beside a plain bit-parallel stepper, with the ratios of the two.
 #include "LifeGrid.h"
+#include "PlainLife.h"
 #include "ReferenceLife.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
 #include <random>
+#include <string>
+#include <vector>
+
+// Each pair, StepX and PlainX, steps the same torus from the same cells; a soup pair steps the
+// same generations (a fixed count of iterations), so both do the same work and end on the same
+// population. Each iteration is one generation, so the time shown is the time per generation.
 
 namespace {
 
-constexpr int SoupWarmUp = 200;
-// Both soup benchmarks step the same generations 200..1199, so they do the same work and end on
-// the same population; a free-running count would let the faster one reach a thinner soup.
+constexpr int SoupWarmUp = 1000;
 constexpr int SoupGenerations = 1000;
 
-// A half-filled 253 x 253 torus stepped until the early chaos has burned down to a mature soup.
-void MakeMatureSoup(TLifeGrid& grid)
+void FillHalf(TLifeGrid& grid)
 {
     std::mt19937 random(1);
     std::bernoulli_distribution live(0.5);
@@ -24,15 +32,28 @@ void MakeMatureSoup(TLifeGrid& grid)
                 grid.SetCell(x, y);
         }
     }
+}
+
+// A half-filled 253 x 253 torus stepped until the early chaos has burned down to a mature soup.
+void MakeMatureSoup(TLifeGrid& grid, const TLifeRule& rule)
+{
+    grid.Rule = rule;
+    FillHalf(grid);
     for (int i = 0; i < SoupWarmUp; ++i)
         grid.Step();
 }
 
-// Each iteration is one generation, so the time shown is the time per generation.
-void StepMatureSoup(benchmark::State& state)
+void MakeLoneGlider(TLifeGrid& grid)
 {
-    TLifeGrid grid;
-    MakeMatureSoup(grid);
+    const int16_t glider[][2] = {{2, 1}, {3, 2}, {1, 3}, {2, 3}, {3, 3}};
+    for (const auto& cell : glider)
+        grid.SetCell(int16_t(cell[0] + 100), int16_t(cell[1] + 100));
+}
+
+constexpr TLifeRule HighLife{(1u << 3) | (1u << 6), (1u << 2) | (1u << 3)};
+
+void StepGrid(benchmark::State& state, TLifeGrid& grid)
+{
     for (auto _ : state) {
         grid.Step();
         benchmark::DoNotOptimize(grid.Population);
@@ -40,26 +61,115 @@ void StepMatureSoup(benchmark::State& state)
     state.counters["population"] = grid.Population;
     state.SetItemsProcessed(state.iterations());
 }
+
+void StepPlain(benchmark::State& state, TPlainLife& life)
+{
+    for (auto _ : state) {
+        life.Step();
+        benchmark::ClobberMemory();
+    }
+    state.counters["population"] = life.Population();
+    state.SetItemsProcessed(state.iterations());
+}
+
+void StepMatureSoup(benchmark::State& state)
+{
+    TLifeGrid grid;
+    MakeMatureSoup(grid, ConwayRule);
+    StepGrid(state, grid);
+}
 BENCHMARK(StepMatureSoup)->Iterations(SoupGenerations);
+
+void PlainMatureSoup(benchmark::State& state)
+{
+    TLifeGrid grid;
+    MakeMatureSoup(grid, ConwayRule);
+    TPlainLife life(grid);
+    StepPlain(state, life);
+}
+BENCHMARK(PlainMatureSoup)->Iterations(SoupGenerations);
+
+// Every iteration steps the same half-filled torus, put back with the timer stopped.
+void StepHalfFill(benchmark::State& state)
+{
+    TLifeGrid fill, grid;
+    FillHalf(fill);
+    for (auto _ : state) {
+        state.PauseTiming();
+        grid.Reset();
+        std::memcpy(grid.Cells, fill.Cells, PlaneBytes);
+        std::copy(std::begin(fill.RowCount), std::end(fill.RowCount), grid.RowCount);
+        std::copy(std::begin(fill.ColCount), std::end(fill.ColCount), grid.ColCount);
+        grid.BoxLeft = fill.BoxLeft;
+        grid.BoxTop = fill.BoxTop;
+        grid.BoxRight = fill.BoxRight;
+        grid.BoxBottom = fill.BoxBottom;
+        grid.Population = fill.Population;
+        state.ResumeTiming();
+        grid.Step();
+        benchmark::DoNotOptimize(grid.Population);
+    }
+    state.counters["population"] = grid.Population;
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(StepHalfFill);
+
+void PlainHalfFill(benchmark::State& state)
+{
+    TLifeGrid fill;
+    FillHalf(fill);
+    const TPlainLife start(fill);
+    TPlainLife life(fill);
+    for (auto _ : state) {
+        state.PauseTiming();
+        life = start;
+        state.ResumeTiming();
+        life.Step();
+        benchmark::ClobberMemory();
+    }
+    state.counters["population"] = life.Population();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(PlainHalfFill);
 
 void StepLoneGlider(benchmark::State& state)
 {
     TLifeGrid grid;
-    const int16_t glider[][2] = {{2, 1}, {3, 2}, {1, 3}, {2, 3}, {3, 3}};
-    for (const auto& cell : glider)
-        grid.SetCell(int16_t(cell[0] + 100), int16_t(cell[1] + 100));
-    for (auto _ : state) {
-        grid.Step();
-        benchmark::DoNotOptimize(grid.Population);
-    }
-    state.SetItemsProcessed(state.iterations());
+    MakeLoneGlider(grid);
+    StepGrid(state, grid);
 }
 BENCHMARK(StepLoneGlider);
+
+void PlainLoneGlider(benchmark::State& state)
+{
+    TLifeGrid grid;
+    MakeLoneGlider(grid);
+    TPlainLife life(grid);
+    StepPlain(state, life);
+}
+BENCHMARK(PlainLoneGlider);
+
+void StepHighLifeSoup(benchmark::State& state)
+{
+    TLifeGrid grid;
+    MakeMatureSoup(grid, HighLife);
+    StepGrid(state, grid);
+}
+BENCHMARK(StepHighLifeSoup)->Iterations(SoupGenerations);
+
+void PlainHighLifeSoup(benchmark::State& state)
+{
+    TLifeGrid grid;
+    MakeMatureSoup(grid, HighLife);
+    TPlainLife life(grid);
+    StepPlain(state, life);
+}
+BENCHMARK(PlainHighLifeSoup)->Iterations(SoupGenerations);
 
 void ReferenceStepMatureSoup(benchmark::State& state)
 {
     TLifeGrid grid;
-    MakeMatureSoup(grid);
+    MakeMatureSoup(grid, ConwayRule);
     TReferenceLife life = TReferenceLife::From(grid);
     for (auto _ : state) {
         life.Step();
@@ -70,4 +180,55 @@ void ReferenceStepMatureSoup(benchmark::State& state)
 }
 BENCHMARK(ReferenceStepMatureSoup)->Iterations(SoupGenerations);
 
+/// The console table, then each StepX's CPU time over its PlainX's (the median of the runs when
+/// repeated), and HighLife's step over Conway's.
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                Times[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\nCPU time ratios (median of the runs):\n");
+        for (const char* name : {"MatureSoup", "HalfFill", "LoneGlider", "HighLifeSoup"})
+            PrintRatio(std::string("Step") + name, std::string("Plain") + name);
+        PrintRatio("StepHighLifeSoup", "StepMatureSoup");
+    }
+
+private:
+    double Median(const std::string& name)
+    {
+        std::vector<double>& times = Times[name];
+        std::sort(times.begin(), times.end());
+        return times.empty() ? 0 : times[times.size() / 2];
+    }
+
+    void PrintRatio(const std::string& over, const std::string& under)
+    {
+        const double top = Median(over), bottom = Median(under);
+        if (top > 0 && bottom > 0)
+            std::printf("  %-18s / %-18s %6.2f\n", over.c_str(), under.c_str(), top / bottom);
+    }
+
+    std::map<std::string, std::vector<double>> Times;
+};
+
+}
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
 }
