@@ -129,6 +129,7 @@ private:
 
     static uint64_t Select(uint64_t when0, uint64_t when1, uint64_t bit) { return when0 ^ ((when0 ^ when1) & bit); }
 
+    // A tree of selections by the count's bits over what each count makes of a dead or live cell.
     uint64_t AnyRule(const TCount& n, uint64_t alive) const
     {
         uint64_t fate[9];
@@ -156,6 +157,6 @@ private:
     TLifeRule Rule;
     int Top = 1, Bottom = 0;
     TRow Mask{};
-    uint64_t Born[9], Survives[9];
+    uint64_t Born[9], Survives[9]; // all ones where a count gives birth, or lets a cell survive
     std::array<TRow, PlaneSide + 1> Rows{}, Next{};
 };

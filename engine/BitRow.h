@@ -76,6 +76,14 @@ inline TBitRow LoadChunks(const uint16_t* chunks)
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunks + 8))};
 }
 
+/// Bit k set for each chunk k that holds a set bit.
+inline unsigned ChunksInUse(TBitRow a)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i empty = _mm_packs_epi16(_mm_cmpeq_epi16(a.Low, zero), _mm_cmpeq_epi16(a.High, zero));
+    return ~unsigned(_mm_movemask_epi8(empty)) & 0xFFFFu;
+}
+
 inline void StoreWords(TBitRow a, uint64_t* words)
 {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(words), a.Low);
@@ -134,6 +142,15 @@ inline TBitRow LoadChunks(const uint16_t* chunks)
     for (int k = 0; k < RowChunks; ++k)
         a.Word[k / 4] |= uint64_t(chunks[k]) << (16 * (k % 4));
     return a;
+}
+
+/// Bit k set for each chunk k that holds a set bit.
+inline unsigned ChunksInUse(const TBitRow& a)
+{
+    unsigned used = 0;
+    for (int k = 0; k < RowChunks; ++k)
+        used |= unsigned(((a.Word[k / 4] >> (16 * (k % 4))) & 0xFFFF) != 0) << k;
+    return used;
 }
 
 inline void StoreWords(const TBitRow& a, uint64_t* words)

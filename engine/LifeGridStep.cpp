@@ -90,15 +90,18 @@ struct TNewCells {
 };
 
 // Rewrites row y of the plane from its next bits and takes its counts; a row empty before and
-// after needs nothing.
-void WriteBackRow(TLifeGrid& grid, TStepRows& rows, const TArea& area, int y, const TBitRow& next, TNewCells& cells)
+// after needs nothing. Old and new cells lie within the area's columns, so the chunks written are
+// the area's.
+void WriteBackRow(TLifeGrid& grid, TStepRows& rows, int y, const TBitRow& next, TNewCells& cells)
 {
     if (!rows.Live[y] && IsZero(next))
         return;
+    // Only chunks with a cell before or after can change: the others are 0 and stay so. The
+    // ghost columns are no cells of this row.
+    const TBitRow old = rows.Live[y] ? rows.Rows[y] & rows.TorusMask : ZeroRow();
     uint16_t chunks[RowChunks];
     StoreChunks(next, chunks);
-    const int count = WriteBackChunks(grid.Cells + CellIndex(0, y), chunks, area.Left / ChunkCells,
-                                      area.Right / ChunkCells, rows.ColumnTally);
+    const int count = WriteBackChunks(grid.Cells + CellIndex(0, y), chunks, ChunksInUse(next | old), rows.ColumnTally);
     grid.RowCount[y] = int16_t(count);
     if (count == 0)
         return;
@@ -123,7 +126,7 @@ TNewCells NextGeneration(TLifeGrid& grid, TStepRows& rows, const TArea& area, co
             const TBitRow alive = rows.Live[y] ? rows.Rows[y] : ZeroRow();
             // The mask drops what the ghost columns and anything beyond the torus worked out.
             const TBitRow next = logic.Next(CountNeighbours(above, here, below), alive) & rows.TorusMask;
-            WriteBackRow(grid, rows, area, y, next, cells);
+            WriteBackRow(grid, rows, y, next, cells);
         }
         above = here;
         here = below;

@@ -2,6 +2,7 @@
 #include "RowPacking.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace LifeStep {
 
@@ -39,12 +40,15 @@ void PackChunks(const uint8_t* planeRow, int first, int last, uint16_t* chunks)
     }
 }
 
-int WriteBackChunks(uint8_t* planeRow, const uint16_t* next, int first, int last, uint8_t* columnTally)
+int WriteBackChunks(uint8_t* planeRow, const uint16_t* next, unsigned chunks, uint8_t* columnTally)
 {
     const __m128i ageStep = _mm_set1_epi8(char(AgeStep));
     const __m128i oldest = _mm_set1_epi8(char(OldestByte));
     __m128i rowTally = _mm_setzero_si128();
-    for (int k = first; k <= last; ++k) {
+    // Walking the set bits costs one hard-to-guess branch per row, where testing each chunk
+    // would cost one per chunk in a soup.
+    for (; chunks != 0; chunks &= chunks - 1) {
+        const int k = std::countr_zero(chunks);
         __m128i* bytesAt = reinterpret_cast<__m128i*>(planeRow + ChunkCells * k);
         __m128i* tallyAt = reinterpret_cast<__m128i*>(columnTally + ChunkCells * k);
         const __m128i live = ExpandChunk(next[k]);
@@ -73,10 +77,11 @@ void PackChunks(const uint8_t* planeRow, int first, int last, uint16_t* chunks)
     }
 }
 
-int WriteBackChunks(uint8_t* planeRow, const uint16_t* next, int first, int last, uint8_t* columnTally)
+int WriteBackChunks(uint8_t* planeRow, const uint16_t* next, unsigned chunks, uint8_t* columnTally)
 {
     int population = 0;
-    for (int k = first; k <= last; ++k) {
+    for (; chunks != 0; chunks &= chunks - 1) {
+        const int k = std::countr_zero(chunks);
         uint8_t* bytes = planeRow + ChunkCells * k;
         uint8_t* tally = columnTally + ChunkCells * k;
         for (int j = 0; j < ChunkCells; ++j) {

@@ -49,40 +49,54 @@ struct TConwayLogic {
     TBitRow Next(const TNeighbours& n, const TBitRow& alive) const { return AndNot(n.Bit1, n.Bit2) & (n.Bit0 | alive); }
 };
 
-/// Any rule, read from a table of what a cell with each neighbour count becomes, as whole-row
-/// constants: first by liveness, then a tree of selections by the count's bits.
+/// Any rule: one row of bits for each neighbour count, set where a cell has exactly that many,
+/// and a cell is born (or survives) where a count the rule names for birth (or survival) holds.
 class TAnyRuleLogic {
 public:
     /// Birth on 0 is left out: the step never lights cells with no live neighbour.
     explicit TAnyRuleLogic(const TLifeRule& rule)
     {
         for (int count = 0; count <= 8; ++count) {
-            const bool born = count > 0 && (rule.Birth >> count) & 1u;
-            const bool survives = (rule.Survival >> count) & 1u;
-            Born[count] = born ? FullRow() : ZeroRow();
-            Differs[count] = born != survives ? FullRow() : ZeroRow();
+            if (count > 0 && (rule.Birth >> count) & 1u)
+                BornOn[BornCounts++] = count;
+            if ((rule.Survival >> count) & 1u)
+                SurvivesOn[SurvivesCounts++] = count;
         }
     }
 
     TBitRow Next(const TNeighbours& n, const TBitRow& alive) const
     {
-        TBitRow fate[9];
-        for (int count = 0; count <= 8; ++count)
-            fate[count] = Born[count] ^ (Differs[count] & alive);
-        const TBitRow upTo3 = Select(Select(fate[0], fate[1], n.Bit0), Select(fate[2], fate[3], n.Bit0), n.Bit1);
-        const TBitRow from4 = Select(Select(fate[4], fate[5], n.Bit0), Select(fate[6], fate[7], n.Bit0), n.Bit1);
-        // A count of 8 has Bit0..Bit2 clear, so it reads as 0 until Bit3 picks its own fate.
-        return Select(Select(upTo3, from4, n.Bit2), fate[8], n.Bit3);
+        TBitRow exactly[9];
+        SplitCounts(n, exactly);
+        const TBitRow born = AnyOf(exactly, BornOn, BornCounts);
+        const TBitRow survives = AnyOf(exactly, SurvivesOn, SurvivesCounts);
+        return born ^ ((born ^ survives) & alive);
     }
 
 private:
-    /// Where bit is set, the cell of when1; elsewhere that of when0.
-    static TBitRow Select(const TBitRow& when0, const TBitRow& when1, const TBitRow& bit)
+    // Counts 0..7 from their three low bits; 8 is the only count with Bit3, and its low bits
+    // are those of 0.
+    static void SplitCounts(const TNeighbours& n, TBitRow* exactly)
     {
-        return when0 ^ ((when0 ^ when1) & bit);
+        const TBitRow lowBits[4] = {AndNot(FullRow(), n.Bit0 | n.Bit1), AndNot(n.Bit0, n.Bit1), AndNot(n.Bit1, n.Bit0),
+                                    n.Bit0 & n.Bit1};
+        for (int low = 0; low < 4; ++low) {
+            exactly[low] = AndNot(lowBits[low], n.Bit2);
+            exactly[low + 4] = lowBits[low] & n.Bit2;
+        }
+        exactly[0] = AndNot(exactly[0], n.Bit3);
+        exactly[8] = n.Bit3;
     }
 
-    TBitRow Born[9], Differs[9];
-};
+    static TBitRow AnyOf(const TBitRow* exactly, const int* counts, int size)
+    {
+        TBitRow any = ZeroRow();
+        for (int i = 0; i < size; ++i)
+            any = any | exactly[counts[i]];
+        return any;
+    }
 
+    int BornOn[9] = {}, SurvivesOn[9] = {};
+    int BornCounts = 0, SurvivesCounts = 0;
+};
 }
