@@ -65,6 +65,7 @@ TEST(LifeGrid, StepRunsLifeLikeRulesOnSmallTori)
         {"HighLife: six neighbours give birth", "B36/S23", {"OOO", "...", "OOO"}, {"...", "111", "..."}},
         {"Conway: six neighbours do not", "B3/S23", {"OOO", "...", "OOO"}, {"...", "...", "..."}},
         {"S0: a lone cell lives on", "B3/S0", {".....", "..3..", "....."}, {".....", "..4..", "....."}},
+        {"S0 without S8: a full torus dies", "B3/S0", {"OOO", "OOO", "OOO"}, {"...", "...", "..."}},
         {"B8/S8: a full torus keeps living", "B8/S8", {"O5O", "OOO"}, {"262", "222"}},
         {"B8: a hole in a full torus is filled", "B8/S", {"OOO", "O.O", "OOO"}, {"...", ".1.", "..."}},
     };
