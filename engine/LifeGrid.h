@@ -108,6 +108,6 @@ private:
     void MoveColumns(int d);
     void MoveRows(int d);
 
-    /// The step's packed rows, allocated with the planes.
+    /// The step's packed rows (about 8.7 KB), allocated with the planes so that no step allocates.
     std::unique_ptr<TStepRows> StepRows;
 };

@@ -63,6 +63,8 @@ void PackBox(const TLifeGrid& grid, TStepRows& rows, const TArea& area, int widt
     for (int y = grid.BoxTop; y <= grid.BoxBottom; ++y) {
         if (grid.RowCount[y] == 0)
             continue;
+        // Chunk 15 ends on byte 255 of the row, which is the next row's border byte and so 0;
+        // for row 253 that is still inside the plane.
         uint16_t chunks[RowChunks] = {};
         PackChunks(grid.Cells + CellIndex(0, y), first, last, chunks);
         if (area.WrapsX)
@@ -168,8 +170,8 @@ void TLifeGrid::Step()
     const TArea area = StepArea(*this, width, height);
     PackBox(*this, rows, area, width, height);
     ClearColumnTally(rows, area);
-    // Conway's rule has logic of its own, four operations instead of a table; a rule that is
-    // Conway's but for birth on 0 runs the table, which leaves that bit out.
+    // Conway's rule has logic of its own, three operations instead of a line for every count; a
+    // rule that is Conway's but for birth on 0 takes the general logic, which leaves that bit out.
     const TNewCells cells = IsConway(Rule) ? NextGeneration(*this, rows, area, TConwayLogic{})
                                            : NextGeneration(*this, rows, area, TAnyRuleLogic(Rule));
     TakeColumnCounts(*this, rows, area);

@@ -145,3 +145,19 @@ TEST(LifeGrid, GenerationCarriesPastSixteenBits)
     grid.Step();
     EXPECT_EQ(grid.Generation, 0x10000u);
 }
+
+// Only a load puts cells beyond the torus, and its Truncate follows at once; a Step in between
+// must not carry them off the plane.
+TEST(LifeGrid, StepLeavesAGridWithCellsBeyondTheTorusAlone)
+{
+    TLifeGrid grid;
+    PlacePicture(grid, 200, 30, {"OOO"});
+    PlacePicture(grid, 30, 200, {"OOO"});
+    for (const auto& [width, height] : {std::pair{100, 253}, std::pair{253, 100}}) {
+        grid.Width = int16_t(width);
+        grid.Height = int16_t(height);
+        const TGridSnapshot before = Snapshot(grid);
+        grid.Step();
+        EXPECT_EQ(Snapshot(grid), before);
+    }
+}
