@@ -1,4 +1,4 @@
-// GridTestSupport.h - grids from small pictures and back, whole-grid snapshots, and the invariant checker.
+// GridTestSupport.h - grids from small pictures and back, whole-grid snapshots, rules from text, and the invariant checker.
 #pragma once
 
 #include "LifeGrid.h"
@@ -105,6 +105,14 @@ inline bool FitLikeTheWindow(TLifeGrid& grid, int16_t cols, int16_t rows)
     grid.Height = rows;
     grid.CenterIn(cols, rows);
     return truncated;
+}
+
+/// The rule a text names, which must be well formed.
+inline TLifeRule RuleFrom(const char* text)
+{
+    TLifeRule rule = ConwayRule;
+    EXPECT_EQ(ParseRule(text, rule), TRuleStatus::Ok) << text;
+    return rule;
 }
 
 struct TBox {

@@ -6,13 +6,6 @@
 
 namespace {
 
-TLifeRule Parsed(const char* text)
-{
-    TLifeRule rule = ConwayRule;
-    EXPECT_EQ(ParseRule(text, rule), TRuleStatus::Ok) << text;
-    return rule;
-}
-
 // The torus as the reference's ages, for comparison with AgePicture.
 TPicture ReferencePicture(const TReferenceLife& life)
 {
@@ -73,7 +66,7 @@ TEST(LifeGrid, StepRunsLifeLikeRulesOnSmallTori)
         SCOPED_TRACE(test.Name);
         TLifeGrid grid;
         PlaceOnTorus(grid, test.Before);
-        grid.Rule = Parsed(test.Rule);
+        grid.Rule = RuleFrom(test.Rule);
         TReferenceLife life = TReferenceLife::From(grid);
         grid.Step();
         life.Step();
@@ -97,7 +90,7 @@ TEST(LifeGrid, HighLifeReplicatorCopiesItselfAcrossTheSeams)
         SCOPED_TRACE(testing::Message() << "at " << test.Left << ", " << test.Top);
         TLifeGrid grid;
         grid.Width = grid.Height = int16_t(test.Size);
-        grid.Rule = Parsed("B36/S23");
+        grid.Rule = RuleFrom("B36/S23");
         TLifeGrid expected;
         expected.Width = expected.Height = int16_t(test.Size);
         const auto place = [&](TLifeGrid& target, int offset) {
@@ -129,7 +122,7 @@ TEST(LifeGrid, HighLifeReplicatorCopiesItselfAcrossTheSeams)
 // its step. A full torus therefore stays full, as the empty one stays empty.
 TEST(LifeGrid, DayAndNightStepsTheInverseToTheInverse)
 {
-    const TLifeRule dayAndNight = Parsed("B3678/S34678");
+    const TLifeRule dayAndNight = RuleFrom("B3678/S34678");
     std::mt19937 random(7);
     std::bernoulli_distribution live(0.5);
     const struct {
@@ -169,7 +162,7 @@ TEST(LifeGrid, LifeWithoutDeathNeverLosesACell)
     TLifeGrid grid;
     grid.Width = 61;
     grid.Height = 47;
-    grid.Rule = Parsed("B3/S012345678");
+    grid.Rule = RuleFrom("B3/S012345678");
     std::mt19937 random(11);
     SowSoup(grid, random, 0.08);
     TReferenceLife life = TReferenceLife::From(grid);
@@ -190,7 +183,7 @@ TEST(LifeGrid, LifeWithoutDeathNeverLosesACell)
 // other rules (B0 in the field makes it take that path, and is left out) it gives the same bytes.
 TEST(LifeGrid, ConwaysRuleGivesTodaysBytesWhicheverWayItRuns)
 {
-    const TLifeRule Rules[] = {Parsed("B3/S23"), Parsed("23/3"), {0x1 | 0x8, 0xC}};
+    const TLifeRule Rules[] = {RuleFrom("B3/S23"), RuleFrom("23/3"), {0x1 | 0x8, 0xC}};
     for (const TLifeRule& rule : Rules) {
         SCOPED_TRACE(FormatRule(rule));
         TLifeGrid plain, ruled;

@@ -101,13 +101,6 @@ void RunBeside(const TTorus& torus, double density, unsigned seed, TWhere where 
     StepBeside(grid, life, torus.Generations, random, density, where);
 }
 
-TLifeRule Parsed(const char* text)
-{
-    TLifeRule rule = ConwayRule;
-    EXPECT_EQ(ParseRule(text, rule), TRuleStatus::Ok) << text;
-    return rule;
-}
-
 }
 
 TEST(LifeGrid, StepMatchesAPlainStepperOnEveryShapeOfTorus)
@@ -155,7 +148,7 @@ TEST(LifeGrid, StepMatchesAPlainStepperUnderOtherRules)
     const TTorus Tori[] = {{1, 1, 100}, {2, 3, 100}, {3, 2, 100}, {9, 2, 100}, {17, 5, 100}, {40, 31, 100}, {129, 7, 60}, {253, 253, 12}};
     unsigned seed = 200;
     for (const char* text : Rules) {
-        const TLifeRule rule = Parsed(text);
+        const TLifeRule rule = RuleFrom(text);
         for (const TTorus& torus : Tori) {
             SCOPED_TRACE(testing::Message() << text << " on " << torus.Width << " x " << torus.Height);
             RunBeside(torus, 0.3, seed++, TWhere::Anywhere, rule, rule);
