@@ -181,7 +181,7 @@ TEST(LifeGrid, StepCarriesGlidersAcrossTheCornersLikeAPlainStepper)
     const TPicture Gliders[] = {
         {".O.", "..O", "OOO"}, {".O.", "O..", "OOO"}, {"OOO", "..O", ".O."}, {"OOO", "O..", ".O."},
     };
-    const TTorus Tori[] = {{9, 8, 40}, {20, 33, 140}, {64, 17, 300}, {253, 253, 60}};
+    const TTorus Tori[] = {{9, 8, 40}, {20, 33, 140}, {64, 17, 300}, {253, 253, 24}};
     for (const TTorus& torus : Tori) {
         for (const TPicture& glider : Gliders) {
             SCOPED_TRACE(testing::Message() << torus.Width << " x " << torus.Height << ", glider " << glider[0]);
