@@ -50,7 +50,7 @@ void MakeLoneGlider(TLifeGrid& grid)
         grid.SetCell(int16_t(cell[0] + 100), int16_t(cell[1] + 100));
 }
 
-constexpr TLifeRule HighLife{(1u << 3) | (1u << 6), (1u << 2) | (1u << 3)};
+constexpr TLifeRule HighLifeRule{(1u << 3) | (1u << 6), (1u << 2) | (1u << 3)};
 
 void StepGrid(benchmark::State& state, TLifeGrid& grid)
 {
@@ -72,22 +72,22 @@ void StepPlain(benchmark::State& state, TPlainLife& life)
     state.SetItemsProcessed(state.iterations());
 }
 
-void StepMatureSoup(benchmark::State& state)
+void StepMatureSoup(benchmark::State& state, TLifeRule rule)
 {
     TLifeGrid grid;
-    MakeMatureSoup(grid, ConwayRule);
+    MakeMatureSoup(grid, rule);
     StepGrid(state, grid);
 }
-BENCHMARK(StepMatureSoup)->Iterations(SoupGenerations);
+BENCHMARK_CAPTURE(StepMatureSoup, Conway, ConwayRule)->Iterations(SoupGenerations);
 
-void PlainMatureSoup(benchmark::State& state)
+void PlainMatureSoup(benchmark::State& state, TLifeRule rule)
 {
     TLifeGrid grid;
-    MakeMatureSoup(grid, ConwayRule);
+    MakeMatureSoup(grid, rule);
     TPlainLife life(grid);
     StepPlain(state, life);
 }
-BENCHMARK(PlainMatureSoup)->Iterations(SoupGenerations);
+BENCHMARK_CAPTURE(PlainMatureSoup, Conway, ConwayRule)->Iterations(SoupGenerations);
 
 // Every iteration steps the same half-filled torus, put back with the timer stopped.
 void StepHalfFill(benchmark::State& state)
@@ -149,22 +149,9 @@ void PlainLoneGlider(benchmark::State& state)
 }
 BENCHMARK(PlainLoneGlider);
 
-void StepHighLifeSoup(benchmark::State& state)
-{
-    TLifeGrid grid;
-    MakeMatureSoup(grid, HighLife);
-    StepGrid(state, grid);
-}
-BENCHMARK(StepHighLifeSoup)->Iterations(SoupGenerations);
-
-void PlainHighLifeSoup(benchmark::State& state)
-{
-    TLifeGrid grid;
-    MakeMatureSoup(grid, HighLife);
-    TPlainLife life(grid);
-    StepPlain(state, life);
-}
-BENCHMARK(PlainHighLifeSoup)->Iterations(SoupGenerations);
+// A soup matured and stepped under HighLife, to set beside Conway's.
+BENCHMARK_CAPTURE(StepMatureSoup, HighLife, HighLifeRule)->Iterations(SoupGenerations);
+BENCHMARK_CAPTURE(PlainMatureSoup, HighLife, HighLifeRule)->Iterations(SoupGenerations);
 
 void ReferenceStepMatureSoup(benchmark::State& state)
 {
@@ -181,7 +168,7 @@ void ReferenceStepMatureSoup(benchmark::State& state)
 BENCHMARK(ReferenceStepMatureSoup)->Iterations(SoupGenerations);
 
 /// The console table, then each StepX's CPU time over its PlainX's (the median of the runs when
-/// repeated), and HighLife's step over Conway's.
+/// repeated), and the step's time on a HighLife soup over its time on Conway's.
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -197,9 +184,9 @@ public:
     {
         ConsoleReporter::Finalize();
         std::printf("\nCPU time ratios (median of the runs):\n");
-        for (const char* name : {"MatureSoup", "HalfFill", "LoneGlider", "HighLifeSoup"})
+        for (const char* name : {"MatureSoup/Conway", "HalfFill", "LoneGlider", "MatureSoup/HighLife"})
             PrintRatio(std::string("Step") + name, std::string("Plain") + name);
-        PrintRatio("StepHighLifeSoup", "StepMatureSoup");
+        PrintRatio("StepMatureSoup/HighLife", "StepMatureSoup/Conway");
     }
 
 private:
@@ -214,7 +201,7 @@ private:
     {
         const double top = Median(over), bottom = Median(under);
         if (top > 0 && bottom > 0)
-            std::printf("  %-18s / %-18s %6.2f\n", over.c_str(), under.c_str(), top / bottom);
+            std::printf("  %-23s / %-23s %6.2f\n", over.c_str(), under.c_str(), top / bottom);
     }
 
     std::map<std::string, std::vector<double>> Times;
