@@ -4,7 +4,6 @@
 
 #include "Framework.h"
 #include "Platform.h"
-#include "PlatformTesting.h"
 
 #include <QIcon>
 #include <QImage>
@@ -12,7 +11,6 @@
 #include <QRect>
 #include <QString>
 
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -168,26 +166,6 @@ void WindowClosed(TWindow& window);
 /// A window object is being deleted: the application forgets it if it was the main window.
 void WindowDestroyed(TWindow& window);
 QWidget* ParentWidget(TWindow* parent);
-
-struct TAnswer {
-    int Result = 0;
-    int Delay = 0;
-};
-
-/// Test mode: queued answers for modal windows and records of what they showed.
-struct TTestState {
-    bool Enabled = false;
-    std::deque<TAnswer> MessageBoxAnswers;
-    std::deque<TAnswer> DialogAnswers;
-    std::deque<std::optional<std::string>> FileAnswers;
-    std::vector<PlatformTesting::TShownMessage> Messages;
-    std::vector<PlatformTesting::TShownDialog> Dialogs;
-    std::vector<PlatformTesting::THelpCall> HelpCalls;
-    int FixedHeight = 0;
-    int FixedAveCharWidth = 0;
-    int FailTimers = 0;
-};
-TTestState& Testing();
 
 bool HelpViewerOpen();
 void CloseHelpViewer();

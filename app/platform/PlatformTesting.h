@@ -14,9 +14,13 @@ class TWindow;
 namespace PlatformTesting {
 
 /// Makes the one QApplication of a test program, headless (QT_QPA_PLATFORM=offscreen when unset),
-/// and turns on test mode: a modal dialog, message box or file dialog without a queued answer
-/// is answered at once with OK (message boxes, dialogs) or Cancel (file dialogs), and recorded.
+/// and puts the tests' desktop in place of the real one: a modal dialog, message box or file
+/// dialog without a queued answer is answered at once with OK (message boxes, dialogs) or Cancel
+/// (file dialogs), and recorded.
 void InitHeadless(int& argc, char** argv);
+/// Puts the real desktop back (true), so that modal windows wait for real input and nothing is
+/// recorded, or the tests' desktop again (false).
+void UseRealDesktop(bool real);
 /// Closes what the tests left open, runs deferred deletions and frees the QApplication; call it
 /// at the end of the test program's main.
 void ShutDown();

@@ -203,17 +203,17 @@ TEST_F(ModalTest, FileDialogsStartFromTheirFilterOrNameAndReturnThePath)
     EXPECT_EQ(TFileDialog(Window.get(), 4, unanswered).Execute(), -1);
 }
 
-/// Outside test mode the real windows run: the act closes them as a user would.
+/// With the real desktop the real windows run: the act closes them as a user would.
 class RealModalTest : public ModalTest {
 protected:
     void SetUp() override
     {
         ModalTest::SetUp();
-        Layer::Testing().Enabled = false;
+        PlatformTesting::UseRealDesktop(true);
     }
     void TearDown() override
     {
-        Layer::Testing().Enabled = true;
+        PlatformTesting::UseRealDesktop(false);
         ModalTest::TearDown();
     }
 };
@@ -232,7 +232,7 @@ TEST_F(RealModalTest, MessageBoxShowsItsTextAndItsOkButtonGivesIdOk)
     EXPECT_EQ(MessageBox(Wnd(), "Too Many Timers", "Conway's Life", MB_ICONWARNING), IDOK);
     EXPECT_EQ(title, "Conway's Life");
     EXPECT_EQ(text, "Too Many Timers");
-    EXPECT_TRUE(PlatformTesting::ShownMessages().empty());   // records are kept in test mode only
+    EXPECT_TRUE(PlatformTesting::ShownMessages().empty());   // only the tests' desktop keeps records
 }
 
 TEST_F(RealModalTest, SaveDialogStartsFromTheNameAndLeavesTheOverwriteQuestionToTheProgram)

@@ -125,6 +125,8 @@ protected:
 
     size_t HelpCallCount() const { return PlatformTesting::HelpCalls().size(); }
 
+    static inline int NoArguments = 0;
+    TApplication App{AppTitle, NoArguments, nullptr};   // as in the program, it runs the dialogs
     fs::path Folder;
     std::unique_ptr<TLifeWindow> Window;
 };
