@@ -95,6 +95,9 @@ struct TFrameworkWindow {
     std::vector<TControl*> Children;
     bool PaintPending = false;
     bool ErasePending = false;
+    /// Size changes not yet delivered as WM_SIZE, oldest first: true for a minimize.
+    std::vector<bool> SizeChanges;
+    bool SizeDelivering = false;
     bool PaintedOnce = false;
     /// Expires when this object goes, so code that dispatched can tell whether it still may go on.
     std::shared_ptr<int> Life = std::make_shared<int>(0);
@@ -103,6 +106,9 @@ struct TFrameworkWindow {
     void Destroy();
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     void Invalidate(bool erase);
+    /// Notes a size change (a minimize, or a new size or a restore); WM_SIZE follows from the
+    /// event loop, with the client size the window has by then.
+    void QueueSize(bool minimized);
     /// The default handling of WM_PAINT: erase with the class brush, then Paint with a window DC.
     void DefaultPaint();
     void OnMenuCommand(int id);
@@ -113,6 +119,7 @@ struct TFrameworkWindow {
 
 private:
     void ApplyMinMaxInfo();
+    void DeliverSizes();
 };
 
 namespace Layer {

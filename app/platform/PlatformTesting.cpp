@@ -50,6 +50,18 @@ public:
 
 TTestDesktop TestDesktop;
 
+std::vector<std::string> Warnings;
+QtMessageHandler QtHandler = nullptr;
+
+/// Keeps Qt's warnings for the tests to look at, and prints them as before.
+void NoteWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg)
+        Warnings.push_back(message.toStdString());
+    if (QtHandler)
+        QtHandler(type, context, message);
+}
+
 TAnswer NextAnswer(std::deque<TAnswer>& answers)
 {
     TAnswer answer;
@@ -159,6 +171,7 @@ void InitHeadless(int& argc, char** argv)
         HeadlessApp = new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     Layer::SetDesktop(&TestDesktop);
+    QtHandler = qInstallMessageHandler(NoteWarning);
 }
 
 void UseRealDesktop(bool real) { Layer::SetDesktop(real ? nullptr : &TestDesktop); }
@@ -169,6 +182,7 @@ void ShutDown()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Layer::ForgetIcons();
     Layer::SetDesktop(nullptr);
+    qInstallMessageHandler(QtHandler);
     delete HeadlessApp;
     HeadlessApp = nullptr;
 }
@@ -199,12 +213,14 @@ void ClearAnswers()
 const std::vector<TShownMessage>& ShownMessages() { return TestDesktop.Messages; }
 const std::vector<TShownDialog>& ShownDialogs() { return TestDesktop.Dialogs; }
 const std::vector<THelpCall>& HelpCalls() { return TestDesktop.HelpCalls; }
+const std::vector<std::string>& QtWarnings() { return Warnings; }
 
 void ClearShown()
 {
     TestDesktop.Messages.clear();
     TestDesktop.Dialogs.clear();
     TestDesktop.HelpCalls.clear();
+    Warnings.clear();
 }
 
 void SetTextMetrics(int height, int aveCharWidth)

@@ -96,6 +96,13 @@ void CreateAndShow(TWindow* window);
 void ProcessEvents(int milliseconds = 0);
 /// Processes events until the predicate holds or the timeout passes; returns the predicate.
 bool WaitFor(const std::function<bool()>& predicate, int timeoutMilliseconds = 5000);
+/// Runs act from the event loop after the delay, whichever loop (the application's, a modal
+/// window's) is running then.
+void RunLater(std::function<void()> act, int afterMilliseconds = 0);
+/// Whether a modal dialog or message box is open.
+bool ModalOpen();
+/// The warnings Qt printed since the last ClearShown, oldest first.
+const std::vector<std::string>& QtWarnings();
 /// Resizes the window so that its client area has this size; WM_SIZE follows.
 void ResizeClient(HWND wnd, int width, int height);
 void Minimize(HWND wnd);

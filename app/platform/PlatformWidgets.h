@@ -42,8 +42,6 @@ private:
 };
 
 namespace Layer {
-/// The size type WM_SIZE reports for the frame's current state.
-WPARAM SizeType(const QWidget* frame);
 /// The virtual-key code of a Qt key, or 0 when the program has none for it.
 WPARAM VirtualKey(int qtKey);
 /// The Qt key of a virtual-key code, or 0.

@@ -48,13 +48,6 @@ const std::pair<int, WPARAM> KeyTable[] = {
 
 namespace Layer {
 
-WPARAM SizeType(const QWidget* frame)
-{
-    if (frame->isMinimized())
-        return SIZE_MINIMIZED;
-    return frame->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
-}
-
 WPARAM VirtualKey(int qtKey)
 {
     for (const auto& [key, code] : KeyTable)
@@ -98,14 +91,10 @@ void TMainFrame::changeEvent(QEvent* event)
     // Minimizing does not resize anything in Qt; the window expects WM_SIZE with type 1, and on
     // restoring WM_SIZE with the client size again and a fresh paint.
     const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
-    if (isMinimized() && !was) {
-        Owner->Send(WM_SIZE, SIZE_MINIMIZED, 0);
-    } else if (was && !isMinimized() && Owner->Client) {
-        const QSize size = Owner->Client->size();
-        Owner->Send(WM_SIZE, Layer::SizeType(this), MakeLong(size.width(), size.height()));
-        if (Owner)
-            Owner->Invalidate(true);
-    }
+    if (isMinimized() && !was)
+        Owner->QueueSize(true);
+    else if (was && !isMinimized())
+        Owner->QueueSize(false);
 }
 
 TClientArea::TClientArea(TFrameworkWindow* owner) : Owner(owner)
@@ -134,11 +123,8 @@ void TClientArea::resizeEvent(QResizeEvent* event)
         painter.drawImage(0, 0, Surface);
     }
     Surface = surface;
-    if (!Owner || window()->isMinimized())
-        return;
-    Owner->Send(WM_SIZE, Layer::SizeType(window()), MakeLong(event->size().width(), event->size().height()));
-    if (Owner)
-        Owner->Invalidate(true);
+    if (Owner && !window()->isMinimized())
+        Owner->QueueSize(false);
 }
 
 void TClientArea::showEvent(QShowEvent*)
