@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,11 +16,31 @@ namespace {
 
 constexpr unsigned WS_SYSMENU = 0x00080000;
 
-/// Escape and the title bar's close button end the dialog with IDCANCEL.
+/// Escape and the title bar's close button end the dialog with IDCANCEL. Return presses the
+/// push button that has the focus, else the default one, and ends a dialog without either with
+/// IDOK, as dialogs always did.
 class TDialogWindow : public QDialog {
 public:
     using QDialog::QDialog;
     void reject() override { done(IDCANCEL); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (!enter || (event->modifiers() & ~Qt::KeypadModifier)) {
+            QDialog::keyPressEvent(event);
+            return;
+        }
+        QPushButton* chosen = qobject_cast<QPushButton*>(focusWidget());
+        for (QPushButton* button : findChildren<QPushButton*>())
+            if (!chosen && button->isDefault())
+                chosen = button;
+        if (chosen && chosen->isEnabled())
+            chosen->click();
+        else if (!chosen)
+            done(IDOK);
+    }
 };
 
 struct TDialogUnits {
@@ -109,6 +130,25 @@ void BuildDialog(const TDialogDef& definition, TDialogWindow& dialog, TModalInfo
     }
 }
 
+/// The text with a chance to break a line after every slash, and at least every 30 characters,
+/// in runs without spaces: a long path then wraps in a box that fits the screen.
+QString Wrappable(const QString& text)
+{
+    constexpr int LongestRun = 30;
+    const QChar breakHere(0x200B);   // zero width space
+    QString wrappable;
+    int run = 0;
+    for (const QChar c : text) {
+        wrappable += c;
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > 0 && (c == u'/' || run >= LongestRun)) {
+            wrappable += breakHere;
+            run = 0;
+        }
+    }
+    return wrappable;
+}
+
 } // namespace
 
 int MessageBox(HWND owner, const char* text, const char* caption, UINT style)
@@ -116,7 +156,7 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT style)
     TWindowObject* window = Layer::LiveWindow(owner);
     QMessageBox box(window ? window->Widget.data() : nullptr);
     box.setWindowTitle(Layer::ToQString(caption ? caption : "Error"));
-    box.setText(Layer::ToQString(text));
+    box.setText(Wrappable(Layer::ToQString(text)));
     box.setTextFormat(Qt::PlainText);
     box.setIcon((style & 0xF0) == MB_ICONWARNING ? QMessageBox::Warning : QMessageBox::NoIcon);
     box.setStandardButtons(QMessageBox::Ok);

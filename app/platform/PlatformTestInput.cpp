@@ -159,6 +159,14 @@ void ClickButton(HWND button)
     ProcessEvents();
 }
 
+void ModalKeyPress(WPARAM virtualKey)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !Layer::QtKey(virtualKey))
+        return;
+    QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key(Layer::QtKey(virtualKey)));
+}
+
 void TriggerMenuCommand(HWND wnd, int id)
 {
     TFrameworkWindow* frame = Layer::LiveFrame(wnd);

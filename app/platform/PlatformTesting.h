@@ -120,6 +120,8 @@ void MouseMove(HWND wnd, int x, int y);
 void MouseDoubleClick(HWND wnd, int button, int x, int y);
 void KeyPress(HWND wnd, WPARAM virtualKey, bool autoRepeat = false);
 void ClickButton(HWND button);
+/// A key pressed in the open modal dialog or message box, at its focused control.
+void ModalKeyPress(WPARAM virtualKey);
 void TriggerMenuCommand(HWND wnd, int id);   ///< as a click on the item; a greyed item does nothing
 
 } // namespace PlatformTesting

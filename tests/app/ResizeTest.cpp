@@ -168,4 +168,19 @@ TEST_F(ResizeTest, AResizeWhileTheStartupWarningIsOpenIsLaidOutAfterIt)
     });
 }
 
+// A client area wider than a size message's word can hold is reported as 32767 wide, and the
+// window lays out its largest grid in the middle of it instead of wrapping to a negative width.
+TEST_F(ResizeTest, AClientWiderThanTheMessageHoldsIsReportedAtItsLargest)
+{
+    Run([&](TLifeWindow& window) {
+        ASSERT_TRUE(PlatformTesting::WaitFor([&] { return window.LaidOut == 1; }));
+        PlatformTesting::ResizeClient(window.HWindow, 40000, 300);
+        ASSERT_EQ(ClientSize(window), std::make_pair(40000, 300));
+        EXPECT_EQ(window.ClientWidth, 32767);
+        EXPECT_EQ(window.VisibleCols, 253);
+        EXPECT_EQ(window.OriginX, (32767 - (253 * 8 + 1)) / 2);
+        EXPECT_EQ(window.Grid.Width, 253);
+    });
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -243,6 +244,41 @@ TEST_F(ShellTest, AboutBoxCanBeShownAgainAndAgain)
     }
     EXPECT_TRUE(PlatformTesting::WindowExists(window.HWindow));
     EXPECT_TRUE(PlatformTesting::ShownMessages().empty());
+}
+
+// As dialogs always did, Return chooses OK (the About box's one button) and Escape Cancel.
+TEST_F(ShellTest, ReturnChoosesOkAndEscapeCancelInTheAboutBoxAndTheOverwriteQuestion)
+{
+    TLifeWindow& window = Show();
+    constexpr WPARAM Return = 0x0D, Escape = 0x1B;
+    const struct { const char* Name; const char* Dialog; WPARAM Key; int Expected; } cases[] = {
+        {"About, Return", "ABOUT", Return, IDOK},
+        {"About, Escape", "ABOUT", Escape, IDCANCEL},
+        {"Confirm Overwrite, Return", "CONFIRMDIALOG", Return, IDOK},
+        {"Confirm Overwrite, Escape", "CONFIRMDIALOG", Escape, IDCANCEL},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        PlatformTesting::ClearShown();
+        PlatformTesting::AnswerNextDialog(99, 5000);   // only if the key went astray
+        // Pressed once the box is open; given up when the test has moved on.
+        auto press = std::make_shared<std::function<void()>>();
+        *press = [again = std::weak_ptr(press), key = test.Key] {
+            if (PlatformTesting::ModalOpen())
+                PlatformTesting::ModalKeyPress(key);
+            else if (auto next = again.lock())
+                PlatformTesting::RunLater(*next, 5);
+        };
+        PlatformTesting::RunLater(*press);
+        if (std::string(test.Dialog) == "ABOUT")
+            PlatformTesting::TriggerMenuCommand(window.HWindow, CM_ABOUT);
+        else
+            App.ExecDialog(new TDialog(&window, test.Dialog));
+        ASSERT_EQ(PlatformTesting::ShownDialogs().size(), 1u);
+        EXPECT_EQ(PlatformTesting::ShownDialogs()[0].ResourceName, test.Dialog);
+        EXPECT_EQ(PlatformTesting::ShownDialogs()[0].Result, test.Expected);
+        PlatformTesting::ClearAnswers();
+    }
 }
 
 // Exit and the window manager's close button end the window the same way: help lets go first.
