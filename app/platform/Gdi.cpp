@@ -212,10 +212,23 @@ QImage* Target(TDcObject* dc)
             return nullptr;
         return &bitmap->Image;
     }
+    return nullptr;
+}
+
+TSurface* WindowSurface(TDcObject* dc)
+{
     if (dc->Kind == TDcKind::Window)
         if (TFrameworkWindow* frame = LiveFrame(dc->Window); frame && frame->Client)
-            return frame->Client->Surface.isNull() ? nullptr : &frame->Client->Surface;
+            return frame->Client->Surface.IsEmpty() ? nullptr : &frame->Client->Surface;
     return nullptr;
+}
+
+void DrawInto(TDcObject* dc, const QRect& area, const std::function<void(QImage&, QPoint)>& draw)
+{
+    if (QImage* image = Target(dc))
+        draw(*image, QPoint(0, 0));
+    else if (TSurface* surface = WindowSurface(dc))
+        surface->Draw(area, draw);
 }
 
 void NoteDrawn(TDcObject* dc, const QRect& area)

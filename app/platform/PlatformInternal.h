@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@ class QTimer;
 class QWidget;
 class TMainFrame;
 class TClientArea;
+class TSurface;
 
 enum class TGdiKind { Pen, Brush, Bitmap, Icon };
 
@@ -138,8 +140,13 @@ TMenuObject* LiveMenu(HMENU menu);
 HDC MakeDc(TDcKind kind, HWND wnd);
 /// Frees a context of any kind; a window context first shows what was drawn into it.
 void FreeDc(TDcObject* dc);
-/// The image a context draws into, or null when it draws nowhere.
+/// The bitmap a memory context draws into, or null when it has none to draw into.
 QImage* Target(TDcObject* dc);
+/// The surface a window context draws into, or null.
+TSurface* WindowSurface(TDcObject* dc);
+/// Calls draw with what the context draws into: its bitmap once (at 0, 0), or every tile of its
+/// window's surface that area touches, each with the position of its top-left pixel.
+void DrawInto(TDcObject* dc, const QRect& area, const std::function<void(QImage&, QPoint)>& draw);
 void NoteDrawn(TDcObject* dc, const QRect& area);
 HGDIOBJ StockObject(int which);
 /// An icon object the layer keeps until ReleaseIcons; DeleteObject leaves it alone.

@@ -161,6 +161,13 @@ COLORREF PixelOf(const QImage* image, int x, int y)
     return Layer::FromRgb(image->pixel(x, y));
 }
 
+COLORREF PixelOf(const TSurface* surface, int x, int y)
+{
+    if (!surface || !surface->Rect().contains(x, y))
+        return 0xFFFFFFFF;
+    return Layer::FromRgb(surface->Pixel(x, y));
+}
+
 } // namespace
 
 void InitHeadless(int& argc, char** argv)
@@ -264,7 +271,11 @@ COLORREF ClientPixel(HWND wnd, int x, int y)
 COLORREF DcPixel(HDC dc, int x, int y)
 {
     TDcObject* context = Layer::LiveDc(dc);
-    return PixelOf(context ? Layer::Target(context) : nullptr, x, y);
+    if (!context)
+        return 0xFFFFFFFF;
+    if (const TSurface* surface = Layer::WindowSurface(context))
+        return PixelOf(surface, x, y);
+    return PixelOf(Layer::Target(context), x, y);
 }
 
 std::string WindowText(HWND wnd)
@@ -350,6 +361,15 @@ bool HelpViewerOpen() { return Layer::HelpViewerOpen(); }
 int LiveGdiObjects() { return Layer::LiveCreatedObjects() + Layer::LiveMemoryDcs(); }
 
 int LiveWindowDcs() { return Layer::LiveWindowDcs(); }
+
+size_t SurfaceImageBytes(HWND wnd)
+{
+    TFrameworkWindow* frame = Layer::LiveFrame(wnd);
+    if (!frame || !frame->Client)
+        return 0;
+    constexpr size_t TileBytes = size_t(TSurface::TileSize) * TSurface::TileSize * sizeof(QRgb);
+    return frame->Client->Surface.ImageTiles() * TileBytes;
+}
 
 HWND FocusWindow() { return Layer::HandleOf(QApplication::focusWidget()); }
 

@@ -4,6 +4,7 @@
 
 #include "PlatformTypes.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -87,6 +88,8 @@ struct THelpCall { std::string File; UINT Command = 0; };
 const std::vector<THelpCall>& HelpCalls();
 int LiveGdiObjects();   ///< pens, brushes, bitmaps and memory contexts not yet freed
 int LiveWindowDcs();    ///< contexts from GetDC not yet released
+/// Memory the window's client surface holds in images, in bytes (at most what its tiles take).
+size_t SurfaceImageBytes(HWND wnd);
 /// The window or control that has the keyboard focus, or nullptr.
 HWND FocusWindow();
 

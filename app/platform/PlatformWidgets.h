@@ -3,6 +3,7 @@
 #pragma once
 
 #include "PlatformInternal.h"
+#include "Surface.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -19,13 +20,13 @@ protected:
     void changeEvent(QEvent* event) override;
 };
 
-/// The client area. It keeps a surface image of its own size: window device contexts draw into
-/// it, and painting only shows it, so what the program drew stays until it draws again.
+/// The client area. It keeps a surface of its own size: window device contexts draw into it, and
+/// painting only shows it, so what the program drew stays until it draws again.
 class TClientArea : public QWidget {
 public:
     explicit TClientArea(TFrameworkWindow* owner);
     TFrameworkWindow* Owner;
-    QImage Surface;
+    TSurface Surface;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

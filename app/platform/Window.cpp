@@ -256,9 +256,9 @@ void TFrameworkWindow::DefaultPaint()
     paint.fErase = ErasePending;
     paint.rcPaint = {0, 0, Client->width(), Client->height()};
     const TGdiObject* brush = Layer::LiveObject(Class.Background);
-    if (ErasePending && brush && brush->Kind == TGdiKind::Brush && !Client->Surface.isNull()) {
-        Client->Surface.fill(Layer::ToRgb(brush->Color));
-        Layer::NoteDrawn(dc, Client->Surface.rect());
+    if (ErasePending && brush && brush->Kind == TGdiKind::Brush && !Client->Surface.IsEmpty()) {
+        Client->Surface.Fill(Layer::ToRgb(brush->Color));
+        Layer::NoteDrawn(dc, Client->Surface.Rect());
     }
     ErasePending = false;
     const std::weak_ptr<int> alive = Life;

@@ -106,23 +106,17 @@ TClientArea::TClientArea(TFrameworkWindow* owner) : Owner(owner)
 
 void TClientArea::paintEvent(QPaintEvent* event)
 {
-    if (Surface.isNull())
+    if (Surface.IsEmpty())
         return;
     QPainter painter(this);
-    painter.drawImage(event->rect(), Surface, event->rect());
+    Surface.PaintOn(painter, event->rect());
 }
 
 void TClientArea::resizeEvent(QResizeEvent* event)
 {
     // The old pixels stay where they were until the paint that follows every size change.
-    QImage surface(event->size(), QImage::Format_RGB32);
-    if (!surface.isNull()) {
-        const TGdiObject* brush = Owner ? Layer::LiveObject(Owner->Class.Background) : nullptr;
-        surface.fill(brush ? Layer::ToRgb(brush->Color) : qRgb(255, 255, 255));
-        QPainter painter(&surface);
-        painter.drawImage(0, 0, Surface);
-    }
-    Surface = surface;
+    const TGdiObject* brush = Owner ? Layer::LiveObject(Owner->Class.Background) : nullptr;
+    Surface.Resize(event->size(), brush ? Layer::ToRgb(brush->Color) : qRgb(255, 255, 255));
     if (Owner && !window()->isMinimized())
         Owner->QueueSize(false);
 }

@@ -183,4 +183,23 @@ TEST_F(ResizeTest, AClientWiderThanTheMessageHoldsIsReportedAtItsLargest)
     });
 }
 
+// However large the window, the client surface keeps images only where something other than the
+// background was drawn: around the grid and along the bar, not across the empty margins.
+TEST_F(ResizeTest, AHugeWindowKeepsImagesOnlyWhereTheGridAndTheBarAre)
+{
+    Run([&](TLifeWindow& window) {
+        ASSERT_TRUE(PlatformTesting::WaitFor([&] { return window.LaidOut == 1; }));
+        PlatformTesting::ResizeClient(window.HWindow, 8000, 3000);
+        ASSERT_TRUE(PlatformTesting::WaitFor([&] { return window.ClientWidth == 8000 && window.ClientHeight == 3000; }));
+        PlatformTesting::ProcessEvents(50);
+        const size_t whole = size_t(8000) * 3000 * 4;
+        EXPECT_LT(PlatformTesting::SurfaceImageBytes(window.HWindow), whole / 3);
+        constexpr COLORREF Grey = RGB(192, 192, 192), Black = RGB(0, 0, 0);
+        EXPECT_EQ(PlatformTesting::ClientPixel(window.HWindow, 10, 10), Grey);
+        EXPECT_EQ(PlatformTesting::ClientPixel(window.HWindow, 7990, 1500), Grey);
+        EXPECT_EQ(PlatformTesting::ClientPixel(window.HWindow, window.OriginX + 3, window.OriginY + 3), Black);
+        EXPECT_EQ(PlatformTesting::ClientPixel(window.HWindow, window.OriginX - 1, window.OriginY + 3), Grey);
+    });
+}
+
 } // namespace
