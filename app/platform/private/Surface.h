@@ -1,5 +1,5 @@
 // Surface.h - a window's client pixels in tiles, so that memory follows what was drawn, not the
-// window's size. Only app/platform .cpp files include this header.
+// window's size. Private to the layer, its testing hooks and its tests.
 #pragma once
 
 #include <QImage>

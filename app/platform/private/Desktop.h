@@ -1,5 +1,5 @@
 // Desktop.h - the seam where the layer meets the user and the desktop: modal windows, help, the
-// screen's default font and the system's timers. Only app/platform .cpp files include this header.
+// screen's default font and the system's timers. Private to the layer, its testing hooks and tests.
 #pragma once
 
 #include "PlatformTypes.h"

@@ -1,5 +1,5 @@
 // PlatformInternal.h - the Qt side of the layer's handles and the state its .cpp files share.
-// Only app/platform .cpp files include this header.
+// Private to the layer: only its own .cpp files, its testing hooks and its tests include it.
 #pragma once
 
 #include "Framework.h"

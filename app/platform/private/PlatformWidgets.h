@@ -1,5 +1,5 @@
 // PlatformWidgets.h - the Qt widgets of a framework window, which turn Qt events into messages.
-// Only app/platform .cpp files include this header.
+// Private to the layer: only its own .cpp files, its testing hooks and its tests include it.
 #pragma once
 
 #include "PlatformInternal.h"
