@@ -27,7 +27,8 @@ fail() {
 
 # Waits up to $2 seconds for a window whose title matches $1 and prints its id.
 window_named() {
-  for _ in $(seq 1 "$(($2 * 5))"); do
+  local deadline=$((SECONDS + $2))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     id=$(xdotool search --name "$1" 2>/dev/null | head -1 || true)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.2
@@ -35,17 +36,21 @@ window_named() {
   return 1
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+# A display number nobody uses: no lock file and no socket.
+number=90
+while [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; do number=$((number + 1)); done
+Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-for _ in $(seq 1 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
+export DISPLAY=:$number
 export QT_QPA_PLATFORM=xcb
+for _ in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb does not answer on $DISPLAY"
 
 (cd "$samples" && exec valgrind --log-file="$log" --num-callers=30 "$program") &
 app=$!
 
 main=$(window_named "^Conway's Game of Life$" 120) || fail "no main window"
+kill -0 "$app" 2>/dev/null || fail "the program ended at start"
 sleep 1
 xdotool windowsize "$main" 280 210
 box=$(window_named "^Conway's Life$" 20) || fail "no truncation warning"
