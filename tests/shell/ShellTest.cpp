@@ -5,6 +5,7 @@
 #include "PatternLoader.h"
 #include "PlatformTesting.h"
 #include "Resources.h"
+#include "WindowFixture.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -88,14 +89,12 @@ private:
     fs::path Previous;
 };
 
-class ShellTest : public ::testing::Test {
+/// The window fixture's main window, with a working folder of the test's own.
+class ShellTest : public WindowFixture {
 protected:
     void SetUp() override
     {
-        RegisterLifeResources();
-        PlatformTesting::ClearAnswers();
-        PlatformTesting::ClearShown();
-        PlatformTesting::SetTextMetrics(16, 8);
+        WindowFixture::SetUp();
         Folder = fs::temp_directory_path() / ("mossbank-shell-" + std::to_string(::getpid()));
         fs::remove_all(Folder);
         fs::create_directories(Folder);
@@ -103,9 +102,7 @@ protected:
 
     void TearDown() override
     {
-        Window.reset();
-        PlatformTesting::ProcessEvents();
-        PlatformTesting::ClearAnswers();
+        WindowFixture::TearDown();
         fs::remove_all(Folder);
     }
 
@@ -113,23 +110,12 @@ protected:
     /// startup path no startup file is tried.
     TLifeWindow& Show(const std::string& startupPath = "", int width = 480, int height = 320)
     {
-        Window = std::make_unique<TLifeWindow>(nullptr, AppTitle);
-        if (startupPath.empty())
-            Window->FirstSize = 0;
-        else
-            Window->StartupPath = startupPath;
-        PlatformTesting::CreateAndShow(Window.get());
-        PlatformTesting::ResizeClient(Window->HWindow, width, height);
-        EXPECT_TRUE(PlatformTesting::WaitFor([&] { return Window->ClientWidth == width; }));
-        return *Window;
+        return WindowFixture::Show(width, height, startupPath);
     }
 
     size_t HelpCallCount() const { return PlatformTesting::HelpCalls().size(); }
 
-    static inline int NoArguments = 0;
-    TApplication App{AppTitle, NoArguments, nullptr};   // as in the program, it runs the dialogs
     fs::path Folder;
-    std::unique_ptr<TLifeWindow> Window;
 };
 
 TEST_F(ShellTest, MenuDefinitionListsEveryCommandInOrder)
