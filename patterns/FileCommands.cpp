@@ -17,16 +17,10 @@ constexpr const char* FileCaption = "Conway's LIFE";
 constexpr const char* WarningCaption = "Conway's Life";
 constexpr const char* ConwayRule = "B3/S23";
 
-// Runs a modal dialog and disposes of it. Tests make windows without an application object,
-// so the dialog then runs on its own.
+// Runs a modal dialog through the application, which disposes of it.
 int RunDialog(TLifeWindow& window, TDialog* dialog)
 {
-    TApplication* app = window.App ? window.App : window.GetApplication();
-    if (app)
-        return app->ExecDialog(dialog);
-    const int result = dialog->Execute();
-    delete dialog;
-    return result;
+    return window.App->ExecDialog(dialog);
 }
 
 void ShowFileError(TLifeWindow& window, const std::string& text)

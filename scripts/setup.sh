@@ -7,6 +7,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
   clang libclang-rt-dev
+  valgrind xvfb xdotool
 )
 
 missing=()

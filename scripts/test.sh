@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds MOSSBANK and runs every test headless: the plain build, the AddressSanitizer and
-# UndefinedBehaviorSanitizer build, and a short run of the pattern loader's fuzzer.
+# Builds MOSSBANK and runs every test headless: the plain build (and its program once under
+# valgrind on a virtual X display), the AddressSanitizer and UndefinedBehaviorSanitizer build,
+# and a short run of the pattern loader's fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -12,6 +13,9 @@ echo "== plain build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== the program under valgrind on a virtual display: shrinking below the startup pattern"
+bash scripts/shrink-check.sh build/app/mossbank
 
 echo "== sanitizer build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -146,14 +146,7 @@ void TLifeWindow::HelpIndex()
 
 void TLifeWindow::AboutBox()
 {
-    TDialog* about = new TDialog(this, "ABOUT");
-    if (App) {
-        App->ExecDialog(about);
-        return;
-    }
-    // A window made without an application object (as in tests) runs the box itself.
-    about->Execute();
-    delete about;
+    App->ExecDialog(new TDialog(this, "ABOUT"));
 }
 
 void TLifeWindow::BindHandlers()

@@ -4,6 +4,7 @@
 #include "PatternFile.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -15,6 +16,13 @@ int16_t CellsThatFit(int pixels, int pitch)
 {
     const int cells = (pixels - 5) / pitch;
     return int16_t(std::clamp(cells, 1, int(GridMax)));
+}
+
+/// The message's words are unsigned: a size beyond what int16 holds stays at its largest value
+/// instead of wrapping to a negative one.
+int16_t ClientSize(uint16_t word)
+{
+    return int16_t(std::min<int>(word, INT16_MAX));
 }
 
 } // namespace
@@ -59,8 +67,8 @@ void TLifeWindow::WMSize(TMessage& msg)
     // Restoring from an icon keeps the last layout, unless the window started as an icon and
     // has never been laid out.
     if (PrevSizeType != SIZE_MINIMIZED || LaidOut == 0) {
-        ClientWidth = int16_t(LoWord(msg.LParam));
-        ClientHeight = int16_t(HiWord(msg.LParam));
+        ClientWidth = ClientSize(LoWord(msg.LParam));
+        ClientHeight = ClientSize(HiWord(msg.LParam));
         SelectionShown = 0;
         MarkerShown = 0;
         UpdateMenu();

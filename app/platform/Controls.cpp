@@ -107,6 +107,9 @@ HWND TButton::MakeWindow()
     auto* button = new QPushButton(Layer::ToQString(Text), TFrameworkWindow::Of(*Parent).Client);
     button->setAutoDefault(false);
     button->setDefault(IsDefault);
+    // Keys belong to the main window: Tab never moves to a button, and a click leaves the
+    // keyboard focus where it was.
+    button->setFocusPolicy(Qt::NoFocus);
     QObject::connect(button, &QPushButton::clicked, button, [this] {
         if (Parent)
             Parent->DispatchChildNotify(Id, BN_CLICKED);

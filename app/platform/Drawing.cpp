@@ -2,8 +2,10 @@
 // The pixels are set directly rather than through QPainter, so the results are exact: right and
 // bottom edges exclusive, a line's last point left out, and a copy never reads or writes outside.
 #include "PlatformInternal.h"
+#include "Surface.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -71,10 +73,23 @@ QRgb ColorOf(HGDIOBJ object)
     return Layer::ToRgb(selected ? selected->Color : 0);
 }
 
+/// The rectangle from (left, top) to (right, bottom), both inclusive, held to what a QRect holds.
+QRect Span(int64_t left, int64_t top, int64_t right, int64_t bottom)
+{
+    auto held = [](int64_t value) { return int(std::clamp<int64_t>(value, INT_MIN / 2, INT_MAX / 2)); };
+    return QRect(QPoint(held(left), held(top)), QPoint(held(right), held(bottom)));
+}
+
 bool LineFromCurrent(TDcObject* dc, int x, int y)
 {
-    if (QImage* image = Layer::Target(dc))
-        Layer::NoteDrawn(dc, DrawLine(*image, dc->Position.x, dc->Position.y, x, y, ColorOf(dc->Pen)));
+    const POINT from = dc->Position;
+    const QRgb pen = ColorOf(dc->Pen);
+    Layer::DrawInto(dc, Span(std::min(from.x, x), std::min(from.y, y), std::max(from.x, x), std::max(from.y, y)),
+                    [&](QImage& image, QPoint at) {
+        const QRect drawn = DrawLine(image, int64_t(from.x) - at.x(), int64_t(from.y) - at.y(),
+                                     int64_t(x) - at.x(), int64_t(y) - at.y(), pen);
+        Layer::NoteDrawn(dc, drawn.translated(at));
+    });
     dc->Position = {x, y};
     return true;
 }
@@ -97,6 +112,25 @@ bool ClipCopy(const QImage& dest, const QImage& source, int64_t& dx, int64_t& dy
     return width > 0 && height > 0;
 }
 
+/// Copies the clipped block row by row; within one image the rows go in the order that reads each
+/// before it is written.
+QRect CopyRows(QImage& target, const QImage& origin, int64_t dx, int64_t dy, int64_t sx, int64_t sy, int64_t w,
+               int64_t h)
+{
+    // Taking the target's bits first detaches it, should it share data, before any row is read.
+    uchar* targetBits = target.bits();
+    const uchar* originBits = origin.constBits();
+    const size_t bytes = size_t(w) * sizeof(QRgb);
+    const bool upwards = &target == &origin && dy > sy;
+    for (int64_t i = 0; i < h; ++i) {
+        const int64_t row = upwards ? h - 1 - i : i;
+        const uchar* src = originBits + (sy + row) * origin.bytesPerLine() + sx * int64_t(sizeof(QRgb));
+        uchar* dst = targetBits + (dy + row) * target.bytesPerLine() + dx * int64_t(sizeof(QRgb));
+        std::memmove(dst, src, bytes);
+    }
+    return QRect(int(dx), int(dy), int(w), int(h));
+}
+
 } // namespace
 
 bool Rectangle(HDC dc, int left, int top, int right, int bottom)
@@ -104,20 +138,20 @@ bool Rectangle(HDC dc, int left, int top, int right, int bottom)
     TDcObject* context = Layer::LiveDc(dc);
     if (!context)
         return false;
-    QImage* image = Layer::Target(context);
-    if (!image)
+    const int64_t l0 = std::min(left, right), r0 = std::max(left, right);
+    const int64_t t0 = std::min(top, bottom), b0 = std::max(top, bottom);
+    if (l0 == r0 || t0 == b0)
         return true;
-    int64_t l = std::min(left, right), r = std::max(left, right);
-    int64_t t = std::min(top, bottom), b = std::max(top, bottom);
-    if (l == r || t == b)
-        return true;
-    const QRgb pen = ColorOf(context->Pen);
-    QRect drawn = FillClipped(*image, l + 1, t + 1, r - 1, b - 1, ColorOf(context->Brush));
-    drawn |= FillClipped(*image, l, t, r, t + 1, pen);
-    drawn |= FillClipped(*image, l, b - 1, r, b, pen);
-    drawn |= FillClipped(*image, l, t, l + 1, b, pen);
-    drawn |= FillClipped(*image, r - 1, t, r, b, pen);
-    Layer::NoteDrawn(context, drawn);
+    const QRgb pen = ColorOf(context->Pen), brush = ColorOf(context->Brush);
+    Layer::DrawInto(context, Span(l0, t0, r0 - 1, b0 - 1), [&](QImage& image, QPoint at) {
+        const int64_t l = l0 - at.x(), r = r0 - at.x(), t = t0 - at.y(), b = b0 - at.y();
+        QRect drawn = FillClipped(image, l + 1, t + 1, r - 1, b - 1, brush);
+        drawn |= FillClipped(image, l, t, r, t + 1, pen);
+        drawn |= FillClipped(image, l, b - 1, r, b, pen);
+        drawn |= FillClipped(image, l, t, l + 1, b, pen);
+        drawn |= FillClipped(image, r - 1, t, r, b, pen);
+        Layer::NoteDrawn(context, drawn.translated(at));
+    });
     return true;
 }
 
@@ -158,25 +192,25 @@ bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
     TDcObject* from = Layer::LiveDc(source);
     if (!to || !from || rop != SRCCOPY)
         return false;
-    QImage* target = Layer::Target(to);
-    QImage* origin = Layer::Target(from);
-    if (!target || !origin)
-        return true;
-    int64_t dx = x, dy = y, sx = sourceX, sy = sourceY, w = width, h = height;
-    if (!ClipCopy(*target, *origin, dx, dy, sx, sy, w, h))
-        return true;
-    // Taking the target's bits first detaches it, should it share data, before any row is read.
-    uchar* targetBits = target->bits();
-    const uchar* originBits = origin->constBits();
-    const size_t bytes = size_t(w) * sizeof(QRgb);
-    // Within one image the rows are copied in the order that reads each before it is written.
-    const bool upwards = target == origin && dy > sy;
-    for (int64_t i = 0; i < h; ++i) {
-        const int64_t row = upwards ? h - 1 - i : i;
-        const uchar* src = originBits + (sy + row) * origin->bytesPerLine() + sx * int64_t(sizeof(QRgb));
-        uchar* dst = targetBits + (dy + row) * target->bytesPerLine() + dx * int64_t(sizeof(QRgb));
-        std::memmove(dst, src, bytes);
+    // A window's surface as the source is read into one image of the part copied first, which
+    // also makes a copy within one window safe.
+    const QImage* origin = Layer::Target(from);
+    QImage window;
+    int64_t originX = sourceX, originY = sourceY;
+    if (TSurface* surface = origin ? nullptr : Layer::WindowSurface(from)) {
+        const QRect part = Span(sourceX, sourceY, int64_t(sourceX) + width - 1, int64_t(sourceY) + height - 1) &
+                           surface->Rect();
+        window = surface->Copy(part);
+        origin = &window;
+        originX -= part.left();
+        originY -= part.top();
     }
-    Layer::NoteDrawn(to, QRect(int(dx), int(dy), int(w), int(h)));
+    if (!origin)
+        return true;
+    Layer::DrawInto(to, Span(x, y, int64_t(x) + width - 1, int64_t(y) + height - 1), [&](QImage& target, QPoint at) {
+        int64_t dx = int64_t(x) - at.x(), dy = int64_t(y) - at.y(), sx = originX, sy = originY, w = width, h = height;
+        if (ClipCopy(target, *origin, dx, dy, sx, sy, w, h))
+            Layer::NoteDrawn(to, CopyRows(target, *origin, dx, dy, sx, sy, w, h).translated(at));
+    });
     return true;
 }

@@ -1,4 +1,5 @@
 // FileDialog.cpp - the desktop's file dialog for opening a pattern file or choosing one to save to.
+#include "Desktop.h"
 #include "PlatformInternal.h"
 #include "Resources.h"
 
@@ -57,37 +58,30 @@ TFileDialogPlan Plan(int resourceId, const std::string& path)
     return plan;
 }
 
-int ShowFileDialog(const TFileDialogPlan& plan, QWidget* parent, std::string& path)
+/// The dialog set up as the plan says; the program asks "Overwrite it?" itself.
+void SetUp(QFileDialog& dialog, const TFileDialogPlan& plan)
 {
-    QFileDialog dialog(parent, plan.Caption, plan.Directory);
+    dialog.setWindowTitle(plan.Caption);
+    dialog.setDirectory(plan.Directory);
     dialog.setNameFilters(plan.Filters);
     dialog.selectNameFilter(plan.Filters.front());
-    // The program asks "Overwrite it?" itself.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(plan.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(plan.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!plan.StartName.isEmpty())
         dialog.selectFile(plan.StartName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return IDCANCEL;
-    path = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
-    return IDOK;
 }
 
-/// Test mode: the queued answer, a path for OK or nothing for Cancel; Cancel when none is queued.
-int AnswerFileDialog(std::string& path)
+TModalInfo Describe(const TFileDialogPlan& plan, const std::string& resourceName, const std::string& path)
 {
-    auto& answers = Layer::Testing().FileAnswers;
-    std::optional<std::string> answer;
-    if (!answers.empty()) {
-        answer = answers.front();
-        answers.pop_front();
-    }
-    QCoreApplication::processEvents();   // as the dialog's own loop would
-    if (!answer)
-        return IDCANCEL;
-    path = *answer;
-    return IDOK;
+    TModalInfo info;
+    info.Kind = TModalInfo::TKind::FileDialog;
+    info.ResourceName = resourceName;
+    info.StartPath = path;
+    info.Caption = plan.Caption.toStdString();
+    for (const QString& filter : plan.Filters)
+        info.Filters.push_back(filter.toStdString());
+    return info;
 }
 
 } // namespace
@@ -102,15 +96,15 @@ int TFileDialog::Execute()
     if (ResourceId != OpenTemplate && ResourceId != SaveTemplate)
         return -1;
     const TFileDialogPlan plan = Plan(ResourceId, Path);
-    if (!Layer::Testing().Enabled)
-        return ShowFileDialog(plan, Layer::ParentWidget(Parent), Path);
-    PlatformTesting::TShownDialog shown;
-    shown.ResourceName = ResourceName;
-    shown.StartPath = Path;
-    shown.Caption = plan.Caption.toStdString();
-    for (const QString& filter : plan.Filters)
-        shown.Filters.push_back(filter.toStdString());
-    shown.Result = AnswerFileDialog(Path);
-    Layer::Testing().Dialogs.push_back(shown);
-    return shown.Result;
+    QFileDialog dialog(Layer::ParentWidget(Parent));
+    SetUp(dialog, plan);
+    return Layer::Desktop().RunFileDialog(dialog, Describe(plan, ResourceName, Path), Path);
+}
+
+int TDesktop::RunFileDialog(QFileDialog& dialog, const TModalInfo&, std::string& path)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return IDCANCEL;
+    path = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+    return IDOK;
 }

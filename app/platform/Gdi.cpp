@@ -1,9 +1,7 @@
 // Gdi.cpp - device contexts, pens, brushes, bitmaps and stock objects, and the handles' registry.
+#include "Desktop.h"
 #include "PlatformInternal.h"
 #include "PlatformWidgets.h"
-
-#include <QFontMetrics>
-#include <QGuiApplication>
 
 #include <array>
 #include <unordered_set>
@@ -214,10 +212,23 @@ QImage* Target(TDcObject* dc)
             return nullptr;
         return &bitmap->Image;
     }
+    return nullptr;
+}
+
+TSurface* WindowSurface(TDcObject* dc)
+{
     if (dc->Kind == TDcKind::Window)
         if (TFrameworkWindow* frame = LiveFrame(dc->Window); frame && frame->Client)
-            return frame->Client->Surface.isNull() ? nullptr : &frame->Client->Surface;
+            return frame->Client->Surface.IsEmpty() ? nullptr : &frame->Client->Surface;
     return nullptr;
+}
+
+void DrawInto(TDcObject* dc, const QRect& area, const std::function<void(QImage&, QPoint)>& draw)
+{
+    if (QImage* image = Target(dc))
+        draw(*image, QPoint(0, 0));
+    else if (TSurface* surface = WindowSurface(dc))
+        surface->Draw(area, draw);
 }
 
 void NoteDrawn(TDcObject* dc, const QRect& area)
@@ -238,33 +249,7 @@ int LiveMemoryDcs()
 
 int LiveWindowDcs() { return int(Contexts().size()) - LiveMemoryDcs(); }
 
-TEXTMETRIC ScreenMetrics()
-{
-    TEXTMETRIC metrics;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        const QFontMetrics font(QGuiApplication::font());
-        metrics.tmHeight = font.height();
-        metrics.tmAscent = font.ascent();
-        metrics.tmDescent = font.descent();
-        metrics.tmAveCharWidth = font.averageCharWidth();
-        metrics.tmMaxCharWidth = font.maxWidth();
-    }
-    const TTestState& testing = Testing();
-    if (testing.FixedHeight > 0) {
-        metrics.tmHeight = testing.FixedHeight;
-        metrics.tmAveCharWidth = testing.FixedAveCharWidth;
-        metrics.tmAscent = testing.FixedHeight * 3 / 4;
-        metrics.tmDescent = testing.FixedHeight - metrics.tmAscent;
-        metrics.tmMaxCharWidth = testing.FixedAveCharWidth * 2;
-    }
-    return metrics;
-}
-
-TTestState& Testing()
-{
-    static TTestState state;
-    return state;
-}
+TEXTMETRIC ScreenMetrics() { return Desktop().ScreenFont().Metrics; }
 
 } // namespace Layer
 

@@ -1,4 +1,5 @@
 // Help.cpp - WinHelp: the help file's text in a small viewer window.
+#include "Desktop.h"
 #include "PlatformInternal.h"
 
 #include <QCoreApplication>
@@ -70,9 +71,11 @@ void CloseHelpViewer() { delete Viewer.data(); }
 
 bool WinHelp(HWND, const char* helpFile, UINT command, DWORD)
 {
-    const std::string file = helpFile ? helpFile : "";
-    if (Layer::Testing().Enabled)
-        Layer::Testing().HelpCalls.push_back({file, command});
+    return Layer::Desktop().Help(helpFile ? helpFile : "", command);
+}
+
+bool TDesktop::Help(const std::string& file, UINT command)
+{
     if (command == HELP_QUIT) {
         if (Viewer)
             Viewer->close();

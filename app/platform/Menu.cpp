@@ -3,10 +3,78 @@
 #include "Resources.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
+
+/// Left and Right move from popup to popup in the bar's order, on to the popup that stands apart
+/// at the right end and round from the last to the first, as along one bar. Qt alone would keep
+/// to the bar a popup belongs to, so the one at the right end could not be reached by keys.
+class TMenuKeys : public QObject {
+public:
+    explicit TMenuKeys(QMenuBar* bar) : QObject(bar) {}
+    std::vector<QMenu*> Popups;   ///< the bar's popups, left to right; children of this object's bar
+
+    /// Watches a popup and its submenus.
+    void Watch(QMenu* menu)
+    {
+        menu->installEventFilter(this);
+        for (QAction* action : menu->actions())
+            if (action->menu())
+                Watch(action->menu());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (!menu || event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Left && key != Qt::Key_Right)
+            return false;
+        QMenu* root = menu;
+        while (auto* parent = qobject_cast<QMenu*>(root->parentWidget()))
+            root = parent;
+        const auto found = std::find(Popups.begin(), Popups.end(), root);
+        if (found == Popups.end())
+            return false;
+        // Right opens an item's submenu and Left closes a submenu, as Qt does.
+        if (key == Qt::Key_Right && menu->activeAction() && menu->activeAction()->menu())
+            return false;
+        if (key == Qt::Key_Left && menu != root)
+            return false;
+        const int count = int(Popups.size()), from = int(found - Popups.begin());
+        const int to = from + (key == Qt::Key_Right ? 1 : -1);
+        QMenu* next = Popups[size_t((to + count) % count)];
+        // Between neighbours on one bar Qt moves by itself.
+        if (to >= 0 && to < count && next->parentWidget() == root->parentWidget())
+            return false;
+        // Once this key press is done: the popups of another bar cannot open from inside it.
+        QMetaObject::invokeMethod(this, [root, next] { Open(root, next); }, Qt::QueuedConnection);
+        return true;
+    }
+
+private:
+    static void Open(QMenu* open, QMenu* next)
+    {
+        auto* bar = qobject_cast<QMenuBar*>(next->parentWidget());
+        if (!bar)
+            return;
+        if (open->parentWidget() != bar)
+            open->close();
+        bar->setActiveAction(next->menuAction());
+        // Down highlights the first item, as arriving by keys does, without opening its submenu.
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(next, &down);
+    }
+};
 
 bool IsSeparator(const TMenuItemDef& item)
 {
@@ -63,6 +131,7 @@ void TFrameworkWindow::BuildMenu()
     Frame->setMenuBar(bar);   // deletes an earlier bar
     Menu.Bar = bar;
     Menu.RightBar = nullptr;
+    auto* keys = new TMenuKeys(bar);
     for (const TMenuItemDef& popup : definition->Popups) {
         // A popup whose text starts with a backspace stands apart at the right end of the bar.
         const bool right = !popup.Text.empty() && popup.Text[0] == '\b';
@@ -74,6 +143,8 @@ void TFrameworkWindow::BuildMenu()
         auto* menu = new QMenu(Layer::ToQString(right ? popup.Text.substr(1) : popup.Text), holder);
         holder->addMenu(menu);
         AddItems(*this, menu, popup.Items);
+        keys->Popups.push_back(menu);
+        keys->Watch(menu);
     }
 }
 

@@ -1,45 +1,47 @@
 // Modal.cpp - message boxes and dialogs made from registered definitions, run in nested loops.
+#include "Desktop.h"
 #include "PlatformWidgets.h"
 #include "Resources.h"
 
 #include <QDialog>
-#include <QFontMetrics>
-#include <QGuiApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
-
-#include <algorithm>
 
 namespace {
 
 constexpr unsigned WS_SYSMENU = 0x00080000;
 
-/// Escape and the title bar's close button end the dialog with IDCANCEL.
+/// Escape and the title bar's close button end the dialog with IDCANCEL. Return presses the
+/// push button that has the focus, else the default one, and ends a dialog without either with
+/// IDOK, as dialogs always did.
 class TDialogWindow : public QDialog {
 public:
     using QDialog::QDialog;
     void reject() override { done(IDCANCEL); }
-};
 
-/// Runs the dialog's loop. In test mode the next queued answer (or the default, at once) ends it;
-/// the loop runs either way, so timers keep firing while the dialog is open.
-int RunModal(QDialog& dialog, std::deque<Layer::TAnswer>& answers, int defaultResult)
-{
-    if (Layer::Testing().Enabled) {
-        Layer::TAnswer answer{defaultResult, 0};
-        if (!answers.empty()) {
-            answer = answers.front();
-            answers.pop_front();
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (!enter || (event->modifiers() & ~Qt::KeypadModifier)) {
+            QDialog::keyPressEvent(event);
+            return;
         }
-        QTimer::singleShot(answer.Delay, &dialog, [&dialog, answer] { dialog.done(answer.Result); });
+        QPushButton* chosen = qobject_cast<QPushButton*>(focusWidget());
+        for (QPushButton* button : findChildren<QPushButton*>())
+            if (!chosen && button->isDefault())
+                chosen = button;
+        if (chosen && chosen->isEnabled())
+            chosen->click();
+        else if (!chosen)
+            done(IDOK);
     }
-    return dialog.exec();
-}
+};
 
 struct TDialogUnits {
     int Width = 0;
@@ -102,32 +104,21 @@ QWidget* MakeControl(const TDialogControlDef& control, TDialogWindow& dialog)
     return nullptr;
 }
 
-/// The width dialog units are based on: the mean width of the 52 letters, as the templates were
-/// laid out for. A font's own average width is often narrower and would make their texts wrap.
-int DialogBaseWidth(const TEXTMETRIC& metrics)
-{
-    if (Layer::Testing().FixedHeight > 0)
-        return metrics.tmAveCharWidth;
-    const QFontMetrics font(QGuiApplication::font());
-    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    return std::max(metrics.tmAveCharWidth, (font.horizontalAdvance(letters) / 26 + 1) / 2);
-}
-
 /// Builds the dialog; sizes are in dialog units, a quarter of the base character width across
 /// and an eighth of the character height down.
-void BuildDialog(const TDialogDef& definition, TDialogWindow& dialog, PlatformTesting::TShownDialog& shown)
+void BuildDialog(const TDialogDef& definition, TDialogWindow& dialog, TModalInfo& info)
 {
-    const TEXTMETRIC metrics = Layer::ScreenMetrics();
-    const TDialogUnits units{DialogBaseWidth(metrics), metrics.tmHeight};
+    const TScreenFont font = Layer::Desktop().ScreenFont();
+    const TDialogUnits units{font.DialogBaseWidth, font.Metrics.tmHeight};
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (definition.Style & WS_SYSMENU)
         flags |= Qt::WindowCloseButtonHint;
     dialog.setWindowFlags(flags);
     dialog.setWindowTitle(Layer::ToQString(definition.Caption));
     dialog.setFixedSize(units.X(definition.Width), units.Y(definition.Height));
-    shown.Caption = definition.Caption;
-    shown.Width = dialog.width();
-    shown.Height = dialog.height();
+    info.Caption = definition.Caption;
+    info.Width = dialog.width();
+    info.Height = dialog.height();
     for (const TDialogControlDef& control : definition.Controls) {
         QWidget* widget = MakeControl(control, dialog);
         if (!widget)
@@ -135,14 +126,27 @@ void BuildDialog(const TDialogDef& definition, TDialogWindow& dialog, PlatformTe
         const RECT rect{units.X(control.X), units.Y(control.Y), units.X(control.X + control.Width),
                         units.Y(control.Y + control.Height)};
         widget->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-        shown.Controls.push_back({control.Id, control.Text, rect});
+        info.Controls.push_back({control.Id, control.Text, rect});
     }
 }
 
-void Record(PlatformTesting::TShownDialog shown)
+/// The text with a chance to break a line after every slash, and at least every 30 characters,
+/// in runs without spaces: a long path then wraps in a box that fits the screen.
+QString Wrappable(const QString& text)
 {
-    if (Layer::Testing().Enabled)
-        Layer::Testing().Dialogs.push_back(std::move(shown));
+    constexpr int LongestRun = 30;
+    const QChar breakHere(0x200B);   // zero width space
+    QString wrappable;
+    int run = 0;
+    for (const QChar c : text) {
+        wrappable += c;
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > 0 && (c == u'/' || run >= LongestRun)) {
+            wrappable += breakHere;
+            run = 0;
+        }
+    }
+    return wrappable;
 }
 
 } // namespace
@@ -152,17 +156,19 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT style)
     TWindowObject* window = Layer::LiveWindow(owner);
     QMessageBox box(window ? window->Widget.data() : nullptr);
     box.setWindowTitle(Layer::ToQString(caption ? caption : "Error"));
-    box.setText(Layer::ToQString(text));
+    box.setText(Wrappable(Layer::ToQString(text)));
     box.setTextFormat(Qt::PlainText);
     box.setIcon((style & 0xF0) == MB_ICONWARNING ? QMessageBox::Warning : QMessageBox::NoIcon);
     box.setStandardButtons(QMessageBox::Ok);
-    if (Layer::Testing().Enabled)
-        Layer::Testing().Messages.push_back({text ? text : "", caption ? caption : "", style});
-    const int result = RunModal(box, Layer::Testing().MessageBoxAnswers, IDOK);
-    if (Layer::Testing().Enabled)
-        return result;
-    // The one button there is gives IDOK; closing the box otherwise counts as Cancel.
-    return result == QMessageBox::Ok ? IDOK : IDCANCEL;
+    TModalInfo info;
+    info.Kind = TModalInfo::TKind::MessageBox;
+    info.Text = text ? text : "";
+    info.Caption = caption ? caption : "";
+    info.Style = style;
+    const int result = Layer::Desktop().RunModal(box, info);
+    // The one button there is gives IDOK, and so does accepting the box; ending it otherwise
+    // counts as Cancel.
+    return result == QMessageBox::Ok || result == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
 TDialog::TDialog(TWindow* parent, const char* resourceName)
@@ -174,21 +180,17 @@ TDialog::~TDialog() = default;
 
 int TDialog::Execute()
 {
-    PlatformTesting::TShownDialog shown;
-    shown.ResourceName = ResourceName;
     const TDialogDef* definition = FindDialog(ResourceName);
-    if (!definition) {
-        shown.Result = -1;
-        Record(std::move(shown));
+    if (!definition)
         return -1;
-    }
+    TModalInfo info;
+    info.ResourceName = ResourceName;
     TDialogWindow dialog(Layer::ParentWidget(Parent));
-    BuildDialog(*definition, dialog, shown);
-    shown.Result = RunModal(dialog, Layer::Testing().DialogAnswers, IDOK);
-    const int result = shown.Result;
-    Record(std::move(shown));
-    return result;
+    BuildDialog(*definition, dialog, info);
+    return Layer::Desktop().RunModal(dialog, info);
 }
+
+int TDesktop::RunModal(QDialog& window, const TModalInfo&) { return window.exec(); }
 
 namespace Layer {
 

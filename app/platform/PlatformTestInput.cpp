@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 namespace PlatformTesting {
 
@@ -62,6 +63,13 @@ bool WaitFor(const std::function<bool()>& predicate, int timeoutMilliseconds)
     return met;
 }
 
+void RunLater(std::function<void()> act, int afterMilliseconds)
+{
+    QTimer::singleShot(afterMilliseconds, qApp, std::move(act));
+}
+
+bool ModalOpen() { return QApplication::activeModalWidget() != nullptr; }
+
 void ResizeClient(HWND wnd, int width, int height)
 {
     TFrameworkWindow* frame = Layer::LiveFrame(wnd);
@@ -73,7 +81,12 @@ void ResizeClient(HWND wnd, int width, int height)
                              .expandedTo(frame->Frame->minimumSize())
                              .boundedTo(frame->Frame->maximumSize()) - around;
     frame->Frame->resize(wanted + around);
-    WaitFor([wnd, wanted] { return ClientWidth(wnd) == wanted.width() && ClientHeight(wnd) == wanted.height(); });
+    // WM_SIZE comes from the loop; one asked for while a size handler runs comes after it.
+    WaitFor([wnd, wanted] {
+        TFrameworkWindow* live = Layer::LiveFrame(wnd);
+        return !live || (ClientWidth(wnd) == wanted.width() && ClientHeight(wnd) == wanted.height() &&
+                         (live->SizeChanges.empty() || live->SizeDelivering));
+    });
 }
 
 void Minimize(HWND wnd)
@@ -144,6 +157,14 @@ void ClickButton(HWND button)
     if (window && window->Kind == TWindowKind::Control && window->Widget)
         QTest::mouseClick(window->Widget.data(), Qt::LeftButton);
     ProcessEvents();
+}
+
+void ModalKeyPress(WPARAM virtualKey)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !Layer::QtKey(virtualKey))
+        return;
+    QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key(Layer::QtKey(virtualKey)));
 }
 
 void TriggerMenuCommand(HWND wnd, int id)

@@ -1,20 +1,140 @@
 // PlatformTesting.cpp - test hooks: headless start, queued answers, records and readers of windows.
 #include "PlatformTesting.h"
+#include "Desktop.h"
 #include "PlatformWidgets.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <deque>
+
 namespace PlatformTesting {
 
 namespace {
 
 QApplication* HeadlessApp = nullptr;
+
+struct TAnswer {
+    int Result = IDOK;
+    int Delay = 0;
+};
+
+/// The desktop while tests run: a modal window is ended by the next queued answer, or at once
+/// with OK (Cancel for file dialogs) when none is queued, and recorded; its loop still runs, so
+/// timers keep firing while it is open. Help calls are recorded and carried out; text metrics
+/// may be fixed and timers made to fail.
+class TTestDesktop : public TDesktop {
+public:
+    int RunModal(QDialog& window, const TModalInfo& info) override;
+    int RunFileDialog(QFileDialog& dialog, const TModalInfo& info, std::string& path) override;
+    bool Help(const std::string& file, UINT command) override;
+    TScreenFont ScreenFont() override;
+    bool TimerFree() override;
+
+    std::deque<TAnswer> MessageBoxAnswers;
+    std::deque<TAnswer> DialogAnswers;
+    std::deque<std::optional<std::string>> FileAnswers;
+    std::vector<TShownMessage> Messages;
+    std::vector<TShownDialog> Dialogs;
+    std::vector<THelpCall> HelpCalls;
+    int FixedHeight = 0;
+    int FixedAveCharWidth = 0;
+    int FailTimers = 0;
+};
+
+TTestDesktop TestDesktop;
+
+std::vector<std::string> Warnings;
+QtMessageHandler QtHandler = nullptr;
+
+/// Keeps Qt's warnings for the tests to look at, and prints them as before.
+void NoteWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg)
+        Warnings.push_back(message.toStdString());
+    if (QtHandler)
+        QtHandler(type, context, message);
+}
+
+TAnswer NextAnswer(std::deque<TAnswer>& answers)
+{
+    TAnswer answer;
+    if (!answers.empty()) {
+        answer = answers.front();
+        answers.pop_front();
+    }
+    return answer;
+}
+
+TShownDialog Shown(const TModalInfo& info, int result)
+{
+    TShownDialog shown{info.ResourceName, info.StartPath, result, info.Caption, info.Width, info.Height, {}, info.Filters};
+    for (const TModalInfo::TControlInfo& control : info.Controls)
+        shown.Controls.push_back({control.Id, control.Text, control.Rect});
+    return shown;
+}
+
+int TTestDesktop::RunModal(QDialog& window, const TModalInfo& info)
+{
+    const bool isMessageBox = info.Kind == TModalInfo::TKind::MessageBox;
+    if (isMessageBox)
+        Messages.push_back({info.Text, info.Caption, info.Style});
+    const TAnswer answer = NextAnswer(isMessageBox ? MessageBoxAnswers : DialogAnswers);
+    QTimer::singleShot(answer.Delay, &window, [&window, answer] { window.done(answer.Result); });
+    const int result = TDesktop::RunModal(window, info);
+    if (!isMessageBox)
+        Dialogs.push_back(Shown(info, result));
+    return result;
+}
+
+int TTestDesktop::RunFileDialog(QFileDialog&, const TModalInfo& info, std::string& path)
+{
+    std::optional<std::string> answer;
+    if (!FileAnswers.empty()) {
+        answer = FileAnswers.front();
+        FileAnswers.pop_front();
+    }
+    QCoreApplication::processEvents();   // as the dialog's own loop would
+    if (answer)
+        path = *answer;
+    const int result = answer ? IDOK : IDCANCEL;
+    Dialogs.push_back(Shown(info, result));
+    return result;
+}
+
+bool TTestDesktop::Help(const std::string& file, UINT command)
+{
+    HelpCalls.push_back({file, command});
+    return TDesktop::Help(file, command);
+}
+
+TScreenFont TTestDesktop::ScreenFont()
+{
+    if (FixedHeight <= 0)
+        return TDesktop::ScreenFont();
+    TScreenFont font;
+    font.Metrics.tmHeight = FixedHeight;
+    font.Metrics.tmAveCharWidth = FixedAveCharWidth;
+    font.Metrics.tmAscent = FixedHeight * 3 / 4;
+    font.Metrics.tmDescent = FixedHeight - font.Metrics.tmAscent;
+    font.Metrics.tmMaxCharWidth = FixedAveCharWidth * 2;
+    font.DialogBaseWidth = FixedAveCharWidth;
+    return font;
+}
+
+bool TTestDesktop::TimerFree()
+{
+    if (FailTimers <= 0)
+        return true;
+    --FailTimers;
+    return false;
+}
 
 const TMenuObject::TItem* Item(HWND wnd, int id)
 {
@@ -41,6 +161,13 @@ COLORREF PixelOf(const QImage* image, int x, int y)
     return Layer::FromRgb(image->pixel(x, y));
 }
 
+COLORREF PixelOf(const TSurface* surface, int x, int y)
+{
+    if (!surface || !surface->Rect().contains(x, y))
+        return 0xFFFFFFFF;
+    return Layer::FromRgb(surface->Pixel(x, y));
+}
+
 } // namespace
 
 void InitHeadless(int& argc, char** argv)
@@ -50,59 +177,66 @@ void InitHeadless(int& argc, char** argv)
     if (!QApplication::instance())
         HeadlessApp = new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    Layer::Testing().Enabled = true;
+    Layer::SetDesktop(&TestDesktop);
+    QtHandler = qInstallMessageHandler(NoteWarning);
 }
+
+void UseRealDesktop(bool real) { Layer::SetDesktop(real ? nullptr : &TestDesktop); }
 
 void ShutDown()
 {
     Layer::CloseHelpViewer();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Layer::ForgetIcons();
+    Layer::SetDesktop(nullptr);
+    qInstallMessageHandler(QtHandler);
     delete HeadlessApp;
     HeadlessApp = nullptr;
 }
 
 void AnswerNextMessageBox(int result, int afterMilliseconds)
 {
-    Layer::Testing().MessageBoxAnswers.push_back({result, afterMilliseconds});
+    TestDesktop.MessageBoxAnswers.push_back({result, afterMilliseconds});
 }
 
 void AnswerNextDialog(int result, int afterMilliseconds)
 {
-    Layer::Testing().DialogAnswers.push_back({result, afterMilliseconds});
+    TestDesktop.DialogAnswers.push_back({result, afterMilliseconds});
 }
 
 void AnswerNextFileDialog(std::optional<std::string> path)
 {
-    Layer::Testing().FileAnswers.push_back(std::move(path));
+    TestDesktop.FileAnswers.push_back(std::move(path));
 }
 
 void ClearAnswers()
 {
-    Layer::Testing().MessageBoxAnswers.clear();
-    Layer::Testing().DialogAnswers.clear();
-    Layer::Testing().FileAnswers.clear();
-    Layer::Testing().FailTimers = 0;
+    TestDesktop.MessageBoxAnswers.clear();
+    TestDesktop.DialogAnswers.clear();
+    TestDesktop.FileAnswers.clear();
+    TestDesktop.FailTimers = 0;
 }
 
-const std::vector<TShownMessage>& ShownMessages() { return Layer::Testing().Messages; }
-const std::vector<TShownDialog>& ShownDialogs() { return Layer::Testing().Dialogs; }
-const std::vector<THelpCall>& HelpCalls() { return Layer::Testing().HelpCalls; }
+const std::vector<TShownMessage>& ShownMessages() { return TestDesktop.Messages; }
+const std::vector<TShownDialog>& ShownDialogs() { return TestDesktop.Dialogs; }
+const std::vector<THelpCall>& HelpCalls() { return TestDesktop.HelpCalls; }
+const std::vector<std::string>& QtWarnings() { return Warnings; }
 
 void ClearShown()
 {
-    Layer::Testing().Messages.clear();
-    Layer::Testing().Dialogs.clear();
-    Layer::Testing().HelpCalls.clear();
+    TestDesktop.Messages.clear();
+    TestDesktop.Dialogs.clear();
+    TestDesktop.HelpCalls.clear();
+    Warnings.clear();
 }
 
 void SetTextMetrics(int height, int aveCharWidth)
 {
-    Layer::Testing().FixedHeight = height;
-    Layer::Testing().FixedAveCharWidth = aveCharWidth;
+    TestDesktop.FixedHeight = height;
+    TestDesktop.FixedAveCharWidth = aveCharWidth;
 }
 
-void FailNextSetTimers(int count) { Layer::Testing().FailTimers = count; }
+void FailNextSetTimers(int count) { TestDesktop.FailTimers = count; }
 
 bool TimerActive(HWND wnd, UINT id)
 {
@@ -137,7 +271,11 @@ COLORREF ClientPixel(HWND wnd, int x, int y)
 COLORREF DcPixel(HDC dc, int x, int y)
 {
     TDcObject* context = Layer::LiveDc(dc);
-    return PixelOf(context ? Layer::Target(context) : nullptr, x, y);
+    if (!context)
+        return 0xFFFFFFFF;
+    if (const TSurface* surface = Layer::WindowSurface(context))
+        return PixelOf(surface, x, y);
+    return PixelOf(Layer::Target(context), x, y);
 }
 
 std::string WindowText(HWND wnd)
@@ -223,6 +361,15 @@ bool HelpViewerOpen() { return Layer::HelpViewerOpen(); }
 int LiveGdiObjects() { return Layer::LiveCreatedObjects() + Layer::LiveMemoryDcs(); }
 
 int LiveWindowDcs() { return Layer::LiveWindowDcs(); }
+
+size_t SurfaceImageBytes(HWND wnd)
+{
+    TFrameworkWindow* frame = Layer::LiveFrame(wnd);
+    if (!frame || !frame->Client)
+        return 0;
+    constexpr size_t TileBytes = size_t(TSurface::TileSize) * TSurface::TileSize * sizeof(QRgb);
+    return frame->Client->Surface.ImageTiles() * TileBytes;
+}
 
 HWND FocusWindow() { return Layer::HandleOf(QApplication::focusWidget()); }
 

@@ -4,6 +4,7 @@
 
 #include "PlatformTypes.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,9 +15,13 @@ class TWindow;
 namespace PlatformTesting {
 
 /// Makes the one QApplication of a test program, headless (QT_QPA_PLATFORM=offscreen when unset),
-/// and turns on test mode: a modal dialog, message box or file dialog without a queued answer
-/// is answered at once with OK (message boxes, dialogs) or Cancel (file dialogs), and recorded.
+/// and puts the tests' desktop in place of the real one: a modal dialog, message box or file
+/// dialog without a queued answer is answered at once with OK (message boxes, dialogs) or Cancel
+/// (file dialogs), and recorded.
 void InitHeadless(int& argc, char** argv);
+/// Puts the real desktop back (true), so that modal windows wait for real input and nothing is
+/// recorded, or the tests' desktop again (false).
+void UseRealDesktop(bool real);
 /// Closes what the tests left open, runs deferred deletions and frees the QApplication; call it
 /// at the end of the test program's main.
 void ShutDown();
@@ -83,6 +88,8 @@ struct THelpCall { std::string File; UINT Command = 0; };
 const std::vector<THelpCall>& HelpCalls();
 int LiveGdiObjects();   ///< pens, brushes, bitmaps and memory contexts not yet freed
 int LiveWindowDcs();    ///< contexts from GetDC not yet released
+/// Memory the window's client surface holds in images, in bytes (at most what its tiles take).
+size_t SurfaceImageBytes(HWND wnd);
 /// The window or control that has the keyboard focus, or nullptr.
 HWND FocusWindow();
 
@@ -92,6 +99,13 @@ void CreateAndShow(TWindow* window);
 void ProcessEvents(int milliseconds = 0);
 /// Processes events until the predicate holds or the timeout passes; returns the predicate.
 bool WaitFor(const std::function<bool()>& predicate, int timeoutMilliseconds = 5000);
+/// Runs act from the event loop after the delay, whichever loop (the application's, a modal
+/// window's) is running then.
+void RunLater(std::function<void()> act, int afterMilliseconds = 0);
+/// Whether a modal dialog or message box is open.
+bool ModalOpen();
+/// The warnings Qt printed since the last ClearShown, oldest first.
+const std::vector<std::string>& QtWarnings();
 /// Resizes the window so that its client area has this size; WM_SIZE follows.
 void ResizeClient(HWND wnd, int width, int height);
 void Minimize(HWND wnd);
@@ -109,6 +123,8 @@ void MouseMove(HWND wnd, int x, int y);
 void MouseDoubleClick(HWND wnd, int button, int x, int y);
 void KeyPress(HWND wnd, WPARAM virtualKey, bool autoRepeat = false);
 void ClickButton(HWND button);
+/// A key pressed in the open modal dialog or message box, at its focused control.
+void ModalKeyPress(WPARAM virtualKey);
 void TriggerMenuCommand(HWND wnd, int id);   ///< as a click on the item; a greyed item does nothing
 
 } // namespace PlatformTesting

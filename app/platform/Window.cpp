@@ -165,6 +165,7 @@ void TFrameworkWindow::Destroy()
         Owner.HWindow = nullptr;
     Menu.Items.clear();
     PaintPending = false;
+    SizeChanges.clear();
     if (Client)
         Client->Owner = nullptr;
     if (Frame) {
@@ -201,6 +202,50 @@ void TFrameworkWindow::Invalidate(bool erase)
     }, Qt::QueuedConnection);
 }
 
+void TFrameworkWindow::QueueSize(bool minimized)
+{
+    // Sizes in a row make one message: the last size wins, as it is read on delivery. A minimize
+    // and a restore stay apart, since the window treats a restore from an icon differently.
+    if (!SizeChanges.empty() && SizeChanges.back() == minimized)
+        return;
+    SizeChanges.push_back(minimized);
+    if (SizeDelivering || SizeChanges.size() > 1 || !Client)
+        return;
+    // The handler may open a modal window, whose loop must not run inside Qt's own resize or
+    // state handling; so WM_SIZE comes from the event loop once that is done.
+    TClientArea* client = Client;
+    QMetaObject::invokeMethod(client, [client] {
+        if (TFrameworkWindow* owner = client->Owner)
+            owner->DeliverSizes();
+    }, Qt::QueuedConnection);
+}
+
+void TFrameworkWindow::DeliverSizes()
+{
+    // A size change that comes while a WM_SIZE handler runs (in a message box's loop, say) is
+    // delivered once that handler is done, so the handlers never overlap and the last one sees
+    // the window's current size.
+    if (SizeDelivering)
+        return;
+    SizeDelivering = true;
+    const std::weak_ptr<int> alive = Life;
+    while (!alive.expired() && Client && !SizeChanges.empty()) {
+        const bool minimized = SizeChanges.front();
+        SizeChanges.erase(SizeChanges.begin());
+        if (minimized) {
+            Send(WM_SIZE, SIZE_MINIMIZED, 0);
+            continue;
+        }
+        // The message's words hold sizes up to 32767; a larger window reports that much.
+        const int width = std::min(Client->width(), 32767), height = std::min(Client->height(), 32767);
+        Send(WM_SIZE, Frame && Frame->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED, MakeLong(width, height));
+        if (!alive.expired())
+            Invalidate(true);
+    }
+    if (!alive.expired())
+        SizeDelivering = false;
+}
+
 void TFrameworkWindow::DefaultPaint()
 {
     if (!Client)
@@ -211,9 +256,9 @@ void TFrameworkWindow::DefaultPaint()
     paint.fErase = ErasePending;
     paint.rcPaint = {0, 0, Client->width(), Client->height()};
     const TGdiObject* brush = Layer::LiveObject(Class.Background);
-    if (ErasePending && brush && brush->Kind == TGdiKind::Brush && !Client->Surface.isNull()) {
-        Client->Surface.fill(Layer::ToRgb(brush->Color));
-        Layer::NoteDrawn(dc, Client->Surface.rect());
+    if (ErasePending && brush && brush->Kind == TGdiKind::Brush && !Client->Surface.IsEmpty()) {
+        Client->Surface.Fill(Layer::ToRgb(brush->Color));
+        Layer::NoteDrawn(dc, Client->Surface.Rect());
     }
     ErasePending = false;
     const std::weak_ptr<int> alive = Life;

@@ -1,4 +1,5 @@
 // WindowOps.cpp - timers, repaint requests, mouse capture, focus and window texts.
+#include "Desktop.h"
 #include "PlatformWidgets.h"
 
 #include <QApplication>
@@ -20,10 +21,8 @@ UINT SetTimer(HWND wnd, UINT id, UINT milliseconds, void*)
     TFrameworkWindow* frame = Layer::LiveFrame(wnd);
     if (!frame || !frame->Client)
         return 0;
-    if (Layer::Testing().FailTimers > 0) {
-        --Layer::Testing().FailTimers;
+    if (!Layer::Desktop().TimerFree())
         return 0;
-    }
     QPointer<QTimer>& timer = frame->Timers[id];
     if (!timer) {
         timer = new QTimer(frame->Client);

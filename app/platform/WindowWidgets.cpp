@@ -48,13 +48,6 @@ const std::pair<int, WPARAM> KeyTable[] = {
 
 namespace Layer {
 
-WPARAM SizeType(const QWidget* frame)
-{
-    if (frame->isMinimized())
-        return SIZE_MINIMIZED;
-    return frame->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
-}
-
 WPARAM VirtualKey(int qtKey)
 {
     for (const auto& [key, code] : KeyTable)
@@ -98,14 +91,10 @@ void TMainFrame::changeEvent(QEvent* event)
     // Minimizing does not resize anything in Qt; the window expects WM_SIZE with type 1, and on
     // restoring WM_SIZE with the client size again and a fresh paint.
     const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
-    if (isMinimized() && !was) {
-        Owner->Send(WM_SIZE, SIZE_MINIMIZED, 0);
-    } else if (was && !isMinimized() && Owner->Client) {
-        const QSize size = Owner->Client->size();
-        Owner->Send(WM_SIZE, Layer::SizeType(this), MakeLong(size.width(), size.height()));
-        if (Owner)
-            Owner->Invalidate(true);
-    }
+    if (isMinimized() && !was)
+        Owner->QueueSize(true);
+    else if (was && !isMinimized())
+        Owner->QueueSize(false);
 }
 
 TClientArea::TClientArea(TFrameworkWindow* owner) : Owner(owner)
@@ -117,28 +106,19 @@ TClientArea::TClientArea(TFrameworkWindow* owner) : Owner(owner)
 
 void TClientArea::paintEvent(QPaintEvent* event)
 {
-    if (Surface.isNull())
+    if (Surface.IsEmpty())
         return;
     QPainter painter(this);
-    painter.drawImage(event->rect(), Surface, event->rect());
+    Surface.PaintOn(painter, event->rect());
 }
 
 void TClientArea::resizeEvent(QResizeEvent* event)
 {
     // The old pixels stay where they were until the paint that follows every size change.
-    QImage surface(event->size(), QImage::Format_RGB32);
-    if (!surface.isNull()) {
-        const TGdiObject* brush = Owner ? Layer::LiveObject(Owner->Class.Background) : nullptr;
-        surface.fill(brush ? Layer::ToRgb(brush->Color) : qRgb(255, 255, 255));
-        QPainter painter(&surface);
-        painter.drawImage(0, 0, Surface);
-    }
-    Surface = surface;
-    if (!Owner || window()->isMinimized())
-        return;
-    Owner->Send(WM_SIZE, Layer::SizeType(window()), MakeLong(event->size().width(), event->size().height()));
-    if (Owner)
-        Owner->Invalidate(true);
+    const TGdiObject* brush = Owner ? Layer::LiveObject(Owner->Class.Background) : nullptr;
+    Surface.Resize(event->size(), brush ? Layer::ToRgb(brush->Color) : qRgb(255, 255, 255));
+    if (Owner && !window()->isMinimized())
+        Owner->QueueSize(false);
 }
 
 void TClientArea::showEvent(QShowEvent*)

@@ -13,7 +13,8 @@
 
 /// A TLifeWindow created and shown off-screen with tmHeight 16 and tmAveCharWidth 8, resized so
 /// that its client area is 400 x 300: at pitch 8 that is 49 x 33 cells, the canvas at (3, 3).
-/// No startup pattern is read unless a test asks for one before Show().
+/// No startup pattern is read unless a test asks for one before Show(). As in the program, an
+/// application object lives as long as the window and runs its dialogs.
 class WindowFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -81,6 +82,8 @@ protected:
         Window->Dispatch(msg);
     }
 
+    static inline int NoArguments = 0;
+    TApplication App{AppTitle, NoArguments, nullptr};
     std::unique_ptr<TLifeWindow> Window;
 };
 

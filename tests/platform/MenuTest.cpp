@@ -1,6 +1,12 @@
 // MenuTest.cpp - the menu bar from a registered definition: check and grey state by id, commands.
+#include "PlatformInternal.h"
 #include "RecorderWindow.h"
 #include "Resources.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +114,38 @@ TEST_F(MenuTest, ACommandMayCloseAndDeleteItsWindow)
     PlatformTesting::ProcessEvents();
     EXPECT_EQ(Window, nullptr);
     EXPECT_FALSE(PlatformTesting::WindowExists(handle));
+}
+
+/// The title of the popup that is open now, the innermost one first, or "" when none is.
+std::string OpenPopup()
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return menu ? menu->title().toStdString() : std::string();
+}
+
+// The arrow keys walk the whole bar, the popup at the right end included, and round again; Right
+// on an item with a submenu opens it, and Right on a plain item in a submenu goes on to the next
+// popup, as Left in the first popup goes back to the last.
+TEST_F(MenuTest, ArrowKeysReachEveryPopupOfTheBarHelpIncluded)
+{
+    TFrameworkWindow* frame = Layer::LiveFrame(Wnd());
+    ASSERT_NE(frame, nullptr);
+    QMenuBar* bar = frame->Menu.Bar;
+    bar->setActiveAction(bar->actions().front());
+    ASSERT_TRUE(PlatformTesting::WaitFor([] { return OpenPopup() == "&File"; }));
+    const struct { Qt::Key Key; const char* Then; } Steps[] = {
+        {Qt::Key_Right, "&Options"}, {Qt::Key_Right, "Cell Size"}, {Qt::Key_Right, "&Help"},
+        {Qt::Key_Right, "&File"}, {Qt::Key_Left, "&Help"}, {Qt::Key_Left, "&Options"},
+    };
+    for (const auto& step : Steps) {
+        SCOPED_TRACE(step.Then);
+        QTest::keyClick(QApplication::activePopupWidget(), step.Key);
+        const bool reached = PlatformTesting::WaitFor([&] { return OpenPopup() == step.Then; }, 2000);
+        EXPECT_TRUE(reached) << "open: " << OpenPopup();
+    }
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    PlatformTesting::ProcessEvents();
 }
 
 } // namespace

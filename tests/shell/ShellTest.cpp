@@ -5,12 +5,14 @@
 #include "PatternLoader.h"
 #include "PlatformTesting.h"
 #include "Resources.h"
+#include "WindowFixture.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -87,14 +89,12 @@ private:
     fs::path Previous;
 };
 
-class ShellTest : public ::testing::Test {
+/// The window fixture's main window, with a working folder of the test's own.
+class ShellTest : public WindowFixture {
 protected:
     void SetUp() override
     {
-        RegisterLifeResources();
-        PlatformTesting::ClearAnswers();
-        PlatformTesting::ClearShown();
-        PlatformTesting::SetTextMetrics(16, 8);
+        WindowFixture::SetUp();
         Folder = fs::temp_directory_path() / ("mossbank-shell-" + std::to_string(::getpid()));
         fs::remove_all(Folder);
         fs::create_directories(Folder);
@@ -102,9 +102,7 @@ protected:
 
     void TearDown() override
     {
-        Window.reset();
-        PlatformTesting::ProcessEvents();
-        PlatformTesting::ClearAnswers();
+        WindowFixture::TearDown();
         fs::remove_all(Folder);
     }
 
@@ -112,21 +110,12 @@ protected:
     /// startup path no startup file is tried.
     TLifeWindow& Show(const std::string& startupPath = "", int width = 480, int height = 320)
     {
-        Window = std::make_unique<TLifeWindow>(nullptr, AppTitle);
-        if (startupPath.empty())
-            Window->FirstSize = 0;
-        else
-            Window->StartupPath = startupPath;
-        PlatformTesting::CreateAndShow(Window.get());
-        PlatformTesting::ResizeClient(Window->HWindow, width, height);
-        EXPECT_TRUE(PlatformTesting::WaitFor([&] { return Window->ClientWidth == width; }));
-        return *Window;
+        return WindowFixture::Show(width, height, startupPath);
     }
 
     size_t HelpCallCount() const { return PlatformTesting::HelpCalls().size(); }
 
     fs::path Folder;
-    std::unique_ptr<TLifeWindow> Window;
 };
 
 TEST_F(ShellTest, MenuDefinitionListsEveryCommandInOrder)
@@ -241,6 +230,41 @@ TEST_F(ShellTest, AboutBoxCanBeShownAgainAndAgain)
     }
     EXPECT_TRUE(PlatformTesting::WindowExists(window.HWindow));
     EXPECT_TRUE(PlatformTesting::ShownMessages().empty());
+}
+
+// As dialogs always did, Return chooses OK (the About box's one button) and Escape Cancel.
+TEST_F(ShellTest, ReturnChoosesOkAndEscapeCancelInTheAboutBoxAndTheOverwriteQuestion)
+{
+    TLifeWindow& window = Show();
+    constexpr WPARAM Return = 0x0D, Escape = 0x1B;
+    const struct { const char* Name; const char* Dialog; WPARAM Key; int Expected; } cases[] = {
+        {"About, Return", "ABOUT", Return, IDOK},
+        {"About, Escape", "ABOUT", Escape, IDCANCEL},
+        {"Confirm Overwrite, Return", "CONFIRMDIALOG", Return, IDOK},
+        {"Confirm Overwrite, Escape", "CONFIRMDIALOG", Escape, IDCANCEL},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        PlatformTesting::ClearShown();
+        PlatformTesting::AnswerNextDialog(99, 5000);   // only if the key went astray
+        // Pressed once the box is open; given up when the test has moved on.
+        auto press = std::make_shared<std::function<void()>>();
+        *press = [again = std::weak_ptr(press), key = test.Key] {
+            if (PlatformTesting::ModalOpen())
+                PlatformTesting::ModalKeyPress(key);
+            else if (auto next = again.lock())
+                PlatformTesting::RunLater(*next, 5);
+        };
+        PlatformTesting::RunLater(*press);
+        if (std::string(test.Dialog) == "ABOUT")
+            PlatformTesting::TriggerMenuCommand(window.HWindow, CM_ABOUT);
+        else
+            App.ExecDialog(new TDialog(&window, test.Dialog));
+        ASSERT_EQ(PlatformTesting::ShownDialogs().size(), 1u);
+        EXPECT_EQ(PlatformTesting::ShownDialogs()[0].ResourceName, test.Dialog);
+        EXPECT_EQ(PlatformTesting::ShownDialogs()[0].Result, test.Expected);
+        PlatformTesting::ClearAnswers();
+    }
 }
 
 // Exit and the window manager's close button end the window the same way: help lets go first.

@@ -132,4 +132,23 @@ TEST_F(ControlsTest, SetFocusMovesTheKeysBetweenButtonAndWindow)
     EXPECT_EQ(Window->Since(from, {WM_KEYDOWN}).size(), 1u);
 }
 
+// Key messages belong to the main window: Tab does not move the focus to a button (where the
+// space bar would press it), and a click works without taking the focus.
+TEST_F(ControlsTest, ButtonsNeverTakeTheKeyboardFocusYetClicksStillWork)
+{
+    Make(true);
+    ASSERT_EQ(PlatformTesting::FocusWindow(), Window->HWindow);
+    const size_t from = Window->Log.size();
+    PlatformTesting::KeyPress(Window->HWindow, 0x09);   // Tab
+    PlatformTesting::KeyPress(Window->HWindow, VK_SPACE);
+    EXPECT_EQ(PlatformTesting::FocusWindow(), Window->HWindow);
+    const std::vector<TMessage> keys = Window->Since(from, {WM_KEYDOWN});
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[1].WParam, VK_SPACE);
+    EXPECT_TRUE(Window->Clicks.empty());
+    PlatformTesting::ClickButton(Button->HWindow);
+    EXPECT_EQ(Window->Clicks.size(), 1u);
+    EXPECT_EQ(PlatformTesting::FocusWindow(), Window->HWindow);
+}
+
 } // namespace

@@ -1,10 +1,9 @@
 // PlatformInternal.h - the Qt side of the layer's handles and the state its .cpp files share.
-// Only app/platform .cpp files include this header.
+// Private to the layer: only its own .cpp files, its testing hooks and its tests include it.
 #pragma once
 
 #include "Framework.h"
 #include "Platform.h"
-#include "PlatformTesting.h"
 
 #include <QIcon>
 #include <QImage>
@@ -12,7 +11,7 @@
 #include <QRect>
 #include <QString>
 
-#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,6 +24,7 @@ class QTimer;
 class QWidget;
 class TMainFrame;
 class TClientArea;
+class TSurface;
 
 enum class TGdiKind { Pen, Brush, Bitmap, Icon };
 
@@ -97,6 +97,9 @@ struct TFrameworkWindow {
     std::vector<TControl*> Children;
     bool PaintPending = false;
     bool ErasePending = false;
+    /// Size changes not yet delivered as WM_SIZE, oldest first: true for a minimize.
+    std::vector<bool> SizeChanges;
+    bool SizeDelivering = false;
     bool PaintedOnce = false;
     /// Expires when this object goes, so code that dispatched can tell whether it still may go on.
     std::shared_ptr<int> Life = std::make_shared<int>(0);
@@ -105,6 +108,9 @@ struct TFrameworkWindow {
     void Destroy();
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     void Invalidate(bool erase);
+    /// Notes a size change (a minimize, or a new size or a restore); WM_SIZE follows from the
+    /// event loop, with the client size the window has by then.
+    void QueueSize(bool minimized);
     /// The default handling of WM_PAINT: erase with the class brush, then Paint with a window DC.
     void DefaultPaint();
     void OnMenuCommand(int id);
@@ -115,6 +121,7 @@ struct TFrameworkWindow {
 
 private:
     void ApplyMinMaxInfo();
+    void DeliverSizes();
 };
 
 namespace Layer {
@@ -133,8 +140,13 @@ TMenuObject* LiveMenu(HMENU menu);
 HDC MakeDc(TDcKind kind, HWND wnd);
 /// Frees a context of any kind; a window context first shows what was drawn into it.
 void FreeDc(TDcObject* dc);
-/// The image a context draws into, or null when it draws nowhere.
+/// The bitmap a memory context draws into, or null when it has none to draw into.
 QImage* Target(TDcObject* dc);
+/// The surface a window context draws into, or null.
+TSurface* WindowSurface(TDcObject* dc);
+/// Calls draw with what the context draws into: its bitmap once (at 0, 0), or every tile of its
+/// window's surface that area touches, each with the position of its top-left pixel.
+void DrawInto(TDcObject* dc, const QRect& area, const std::function<void(QImage&, QPoint)>& draw);
 void NoteDrawn(TDcObject* dc, const QRect& area);
 HGDIOBJ StockObject(int which);
 /// An icon object the layer keeps until ReleaseIcons; DeleteObject leaves it alone.
@@ -168,26 +180,6 @@ void WindowClosed(TWindow& window);
 /// A window object is being deleted: the application forgets it if it was the main window.
 void WindowDestroyed(TWindow& window);
 QWidget* ParentWidget(TWindow* parent);
-
-struct TAnswer {
-    int Result = 0;
-    int Delay = 0;
-};
-
-/// Test mode: queued answers for modal windows and records of what they showed.
-struct TTestState {
-    bool Enabled = false;
-    std::deque<TAnswer> MessageBoxAnswers;
-    std::deque<TAnswer> DialogAnswers;
-    std::deque<std::optional<std::string>> FileAnswers;
-    std::vector<PlatformTesting::TShownMessage> Messages;
-    std::vector<PlatformTesting::TShownDialog> Dialogs;
-    std::vector<PlatformTesting::THelpCall> HelpCalls;
-    int FixedHeight = 0;
-    int FixedAveCharWidth = 0;
-    int FailTimers = 0;
-};
-TTestState& Testing();
 
 bool HelpViewerOpen();
 void CloseHelpViewer();

@@ -1,8 +1,9 @@
 // PlatformWidgets.h - the Qt widgets of a framework window, which turn Qt events into messages.
-// Only app/platform .cpp files include this header.
+// Private to the layer: only its own .cpp files, its testing hooks and its tests include it.
 #pragma once
 
 #include "PlatformInternal.h"
+#include "Surface.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -19,13 +20,13 @@ protected:
     void changeEvent(QEvent* event) override;
 };
 
-/// The client area. It keeps a surface image of its own size: window device contexts draw into
-/// it, and painting only shows it, so what the program drew stays until it draws again.
+/// The client area. It keeps a surface of its own size: window device contexts draw into it, and
+/// painting only shows it, so what the program drew stays until it draws again.
 class TClientArea : public QWidget {
 public:
     explicit TClientArea(TFrameworkWindow* owner);
     TFrameworkWindow* Owner;
-    QImage Surface;
+    TSurface Surface;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,8 +43,6 @@ private:
 };
 
 namespace Layer {
-/// The size type WM_SIZE reports for the frame's current state.
-WPARAM SizeType(const QWidget* frame);
 /// The virtual-key code of a Qt key, or 0 when the program has none for it.
 WPARAM VirtualKey(int qtKey);
 /// The Qt key of a virtual-key code, or 0.

@@ -1,4 +1,5 @@
 // WindowTest.cpp - a window's messages from real Qt events: size, paint, mouse, keys, timers, close.
+#include "PlatformWidgets.h"
 #include "RecorderWindow.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ std::vector<UINT> Kinds(const std::vector<TMessage>& messages)
 
 class WindowTest : public ::testing::Test {
 protected:
+    void SetUp() override { PlatformTesting::ClearShown(); }
     void TearDown() override
     {
         Window.reset();
@@ -74,6 +76,39 @@ TEST_F(WindowTest, ResizingSendsTheClientSizeAndRepaints)
     EXPECT_EQ(sizes.back().WParam, SIZE_RESTORED);
     EXPECT_EQ(sizes.back().LParam, MakeLong(400, 300));
     EXPECT_EQ(PlatformTesting::ClientPixel(Wnd(), 399, 299), Grey);
+}
+
+// A size handler may open a message box, whose loop must not run inside Qt's resize handling: the
+// message comes from the event loop once the resize is done. Sizes that come while its box is
+// open make one more message after the handler has returned, with the window's latest size.
+TEST_F(WindowTest, SizeMessagesComeFromTheLoopOneAtATimeWithTheLatestSize)
+{
+    TRecorderWindow& window = Show();
+    int depth = 0, deepest = 0;
+    std::vector<LPARAM> sizes;
+    window.BindMessage(WM_SIZE, [&](TMessage& msg) {
+        sizes.push_back(msg.LParam);
+        deepest = std::max(deepest, ++depth);
+        if (sizes.size() == 1) {
+            PlatformTesting::RunLater([this] {
+                PlatformTesting::ResizeClient(Wnd(), 420, 310);
+                PlatformTesting::ResizeClient(Wnd(), 440, 320);
+            });
+            PlatformTesting::AnswerNextMessageBox(IDOK, 100);
+            MessageBox(Wnd(), "Pattern truncated--too large for screen.", "Conway's Life", MB_ICONWARNING);
+        }
+        --depth;
+    });
+    TFrameworkWindow* frame = Layer::LiveFrame(Wnd());
+    frame->Frame->resize(frame->Frame->size() - frame->Client->size() + QSize(400, 300));
+    EXPECT_TRUE(sizes.empty());   // not from inside the resize
+    ASSERT_TRUE(PlatformTesting::WaitFor([&] { return sizes.size() >= 2 && depth == 0; }));
+    PlatformTesting::ProcessEvents(50);
+    EXPECT_EQ(deepest, 1);
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_EQ(sizes[0], MakeLong(400, 300));
+    EXPECT_EQ(sizes[1], MakeLong(440, 320));
+    EXPECT_EQ(PlatformTesting::ShownMessages().size(), 1u);
 }
 
 TEST_F(WindowTest, MinimizeThenRestoreGivesSizeTypesOneThenZero)

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -48,13 +50,22 @@ void PressInModal(const QString& text)
     });
 }
 
-void EscapeInModal()
+/// Presses the key in the modal dialog once it is open, with the focus on the button of that
+/// text when one is named.
+void KeysInModal(std::vector<Qt::Key> keys, const QString& focused = QString())
 {
-    QTimer::singleShot(0, [] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            QTest::keyClick(modal, Qt::Key_Escape);
+    QTimer::singleShot(0, [keys, focused] {
+        QWidget* modal = QApplication::activeModalWidget();
+        for (QPushButton* button : modal ? modal->findChildren<QPushButton*>() : QList<QPushButton*>())
+            if (button->text() == focused)
+                button->setFocus();
+        for (Qt::Key key : keys)
+            if (QWidget* open = QApplication::activeModalWidget())
+                QTest::keyClick(open->focusWidget() ? open->focusWidget() : open, key);
     });
 }
+
+void EscapeInModal() { KeysInModal({Qt::Key_Escape}); }
 
 class ModalTest : public ::testing::Test {
 protected:
@@ -146,6 +157,9 @@ TEST_F(ModalTest, ButtonsEndTheDialogWithTheirIdAndEscapeWithCancel)
         {"OK button", [] { PressInModal("OK"); }, IDOK},
         {"Cancel button", [] { PressInModal("Cancel"); }, IDCANCEL},
         {"Escape key", [] { EscapeInModal(); }, IDCANCEL},
+        {"Return key", [] { KeysInModal({Qt::Key_Return}); }, IDOK},
+        {"Enter key", [] { KeysInModal({Qt::Key_Enter}); }, IDOK},
+        {"Return on the focused Cancel", [] { KeysInModal({Qt::Key_Return}, "Cancel"); }, IDCANCEL},
     };
     for (const auto& test : Cases) {
         SCOPED_TRACE(test.Name);
@@ -203,17 +217,17 @@ TEST_F(ModalTest, FileDialogsStartFromTheirFilterOrNameAndReturnThePath)
     EXPECT_EQ(TFileDialog(Window.get(), 4, unanswered).Execute(), -1);
 }
 
-/// Outside test mode the real windows run: the act closes them as a user would.
+/// With the real desktop the real windows run: the act closes them as a user would.
 class RealModalTest : public ModalTest {
 protected:
     void SetUp() override
     {
         ModalTest::SetUp();
-        Layer::Testing().Enabled = false;
+        PlatformTesting::UseRealDesktop(true);
     }
     void TearDown() override
     {
-        Layer::Testing().Enabled = true;
+        PlatformTesting::UseRealDesktop(false);
         ModalTest::TearDown();
     }
 };
@@ -232,7 +246,24 @@ TEST_F(RealModalTest, MessageBoxShowsItsTextAndItsOkButtonGivesIdOk)
     EXPECT_EQ(MessageBox(Wnd(), "Too Many Timers", "Conway's Life", MB_ICONWARNING), IDOK);
     EXPECT_EQ(title, "Conway's Life");
     EXPECT_EQ(text, "Too Many Timers");
-    EXPECT_TRUE(PlatformTesting::ShownMessages().empty());   // records are kept in test mode only
+    EXPECT_TRUE(PlatformTesting::ShownMessages().empty());   // only the tests' desktop keeps records
+}
+
+// A message with a path far longer than the screen is wide wraps inside a box that fits.
+TEST_F(RealModalTest, AVeryLongPathWrapsInsideTheScreen)
+{
+    const std::string path = "/" + std::string(3999, 'p');
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect box;
+    QTimer::singleShot(0, [&] {
+        if (auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box = shown->frameGeometry();
+            shown->button(QMessageBox::Ok)->click();
+        }
+    });
+    EXPECT_EQ(MessageBox(Wnd(), ("Can't open file " + path).c_str(), "Conway's LIFE", MB_OK), IDOK);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_LE(box.width(), screen.width());
 }
 
 TEST_F(RealModalTest, SaveDialogStartsFromTheNameAndLeavesTheOverwriteQuestionToTheProgram)

@@ -1,0 +1,54 @@
+// Surface.h - a window's client pixels in tiles, so that memory follows what was drawn, not the
+// window's size. Private to the layer, its testing hooks and its tests.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+class QPainter;
+
+/// The pixels of a client area, kept in square tiles. A tile that is one colour throughout holds
+/// no image, so a plain fill costs nothing and a huge window costs memory only where something
+/// else was drawn. Every pixel reads back exactly as it was drawn.
+class TSurface {
+public:
+    static constexpr int TileSize = 256;
+
+    QSize Size() const { return Extent; }
+    QRect Rect() const { return QRect(QPoint(0, 0), Extent); }
+    bool IsEmpty() const { return Extent.isEmpty(); }
+
+    /// Every pixel in one colour.
+    void Fill(QRgb colour);
+    /// The new size keeps the pixels both sizes share; the rest is in the fill colour.
+    void Resize(const QSize& size, QRgb fill);
+    QRgb Pixel(int x, int y) const;
+    /// Calls draw once for every tile the area touches, with the tile's image (made first if the
+    /// tile had none) and the surface position of its top-left pixel.
+    void Draw(const QRect& area, const std::function<void(QImage&, QPoint)>& draw);
+    /// The area's pixels as one image.
+    QImage Copy(const QRect& area) const;
+    /// Paints the area of the surface at the same place with the painter.
+    void PaintOn(QPainter& painter, const QRect& area) const;
+    /// How many tiles hold an image of their own.
+    std::size_t ImageTiles() const;
+
+private:
+    struct TTile {
+        QImage Image;      ///< null while the whole tile is Colour
+        QRgb Colour = 0;
+    };
+    int Columns() const { return (Extent.width() + TileSize - 1) / TileSize; }
+    int Rows() const { return (Extent.height() + TileSize - 1) / TileSize; }
+    static QRect TileRect(int column, int row, const QSize& extent);
+    /// The tiles the area touches, as columns and rows, first to last inclusive.
+    bool TilesOf(const QRect& area, int& c0, int& r0, int& c1, int& r1) const;
+    static QImage MakeImage(const QSize& size, QRgb colour);
+
+    QSize Extent;
+    std::vector<TTile> Tiles;   ///< row by row
+};

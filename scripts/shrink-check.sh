@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Runs the program under valgrind on a virtual X display without a window manager, as a user
+# would use it: started in samples/, its window shrunk below the startup pattern, the truncation
+# warning answered with Return, a generation stepped, then File > Exit. Fails when the program
+# dies, hangs, or valgrind sees a read or write of freed or unowned memory.
+# Usage: scripts/shrink-check.sh path/to/mossbank
+set -euo pipefail
+program=$(realpath "$1")
+cd "$(dirname "$0")/.."
+samples=$PWD/samples
+work=$(mktemp -d)
+log=$work/valgrind.log
+xvfb=""
+app=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "shrink check: $*" >&2
+  [ -f "$log" ] && tail -40 "$log" >&2
+  exit 1
+}
+
+# Waits up to $2 seconds for a window whose title matches $1 and prints its id.
+window_named() {
+  local deadline=$((SECONDS + $2))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    id=$(xdotool search --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+
+# A display number nobody uses: no lock file and no socket.
+number=90
+while [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; do number=$((number + 1)); done
+Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=:$number
+export QT_QPA_PLATFORM=xcb
+for _ in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb does not answer on $DISPLAY"
+
+(cd "$samples" && exec valgrind --log-file="$log" --num-callers=30 "$program") &
+app=$!
+
+main=$(window_named "^Conway's Game of Life$" 120) || fail "no main window"
+kill -0 "$app" 2>/dev/null || fail "the program ended at start"
+sleep 1
+xdotool windowsize "$main" 280 210
+box=$(window_named "^Conway's Life$" 20) || fail "no truncation warning"
+sleep 1
+xdotool key --window "$box" Return
+for _ in $(seq 1 50); do
+  xdotool search --name "^Conway's Life$" >/dev/null 2>&1 || break
+  sleep 0.2
+done
+xdotool search --name "^Conway's Life$" >/dev/null 2>&1 && fail "the warning did not close"
+sleep 2
+kill -0 "$app" 2>/dev/null || fail "the program died after the warning"
+xdotool windowfocus "$main"
+xdotool key --window "$main" space
+sleep 1
+xdotool key --window "$main" alt+f
+sleep 1
+xdotool key x
+for _ in $(seq 1 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.2; done
+if kill -0 "$app" 2>/dev/null; then fail "the program did not end on File > Exit"; fi
+status=0
+wait "$app" || status=$?
+app=""
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+if grep -E "Invalid (read|write|free)|Jump to the invalid|free'd" "$log" >/dev/null; then
+  fail "valgrind found invalid memory use"
+fi
+echo "shrink check: passed"
