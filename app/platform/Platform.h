@@ -3,6 +3,8 @@
 
 #include "PlatformTypes.h"
 
+#include <string>
+
 // Device contexts. A window's context draws into the client area's surface image, which the window
 // shows; GetDC(nullptr) gives the screen's context, used for compatibility and text metrics.
 // Every context starts with the stock BLACK_PEN and WHITE_BRUSH selected.
@@ -59,3 +61,14 @@ void SetWindowText(HWND wnd, const char* text);
 int MessageBox(HWND owner, const char* text, const char* caption, UINT style);
 /// Shows the named help file in a small viewer (HELP_INDEX) or closes it (HELP_QUIT).
 bool WinHelp(HWND wnd, const char* helpFile, UINT command, DWORD data);
+
+// The user's settings, kept between runs in the user's configuration folder
+// ($XDG_CONFIG_HOME/mossbank/mossbank.ini). A settings file that is missing, unreadable or not
+// in the right form reads as empty, so every caller falls back to its default.
+/// The whole number stored under section and key, or def when there is none or it is no number.
+int GetProfileInt(const char* section, const char* key, int def);
+/// The text stored under section and key, or def when there is none.
+std::string GetProfileString(const char* section, const char* key, const char* def);
+/// Stores value under section and key at once; false when it could not be written, in which
+/// case the file on disk is left as it was.
+bool WriteProfileString(const char* section, const char* key, const char* value);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -19,6 +20,8 @@ namespace PlatformTesting {
 namespace {
 
 QApplication* HeadlessApp = nullptr;
+/// The tests' configuration folder, so that no test reads or writes the user's own settings.
+QTemporaryDir* ConfigHome = nullptr;
 
 struct TAnswer {
     int Result = IDOK;
@@ -174,6 +177,8 @@ void InitHeadless(int& argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    ConfigHome = new QTemporaryDir;
+    qputenv("XDG_CONFIG_HOME", ConfigHome->path().toUtf8());
     if (!QApplication::instance())
         HeadlessApp = new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
@@ -192,6 +197,8 @@ void ShutDown()
     qInstallMessageHandler(QtHandler);
     delete HeadlessApp;
     HeadlessApp = nullptr;
+    delete ConfigHome;
+    ConfigHome = nullptr;
 }
 
 void AnswerNextMessageBox(int result, int afterMilliseconds)

@@ -17,7 +17,8 @@ namespace PlatformTesting {
 /// Makes the one QApplication of a test program, headless (QT_QPA_PLATFORM=offscreen when unset),
 /// and puts the tests' desktop in place of the real one: a modal dialog, message box or file
 /// dialog without a queued answer is answered at once with OK (message boxes, dialogs) or Cancel
-/// (file dialogs), and recorded.
+/// (file dialogs), and recorded. The user's settings are out of reach: the configuration folder
+/// (XDG_CONFIG_HOME) is a fresh temporary one until ShutDown.
 void InitHeadless(int& argc, char** argv);
 /// Puts the real desktop back (true), so that modal windows wait for real input and nothing is
 /// recorded, or the tests' desktop again (false).
