@@ -6,6 +6,7 @@
 #include "LifeGrid.h"
 #include "PatternFormats.h"
 #include "PatternLoader.h"
+#include "PatternRule.h"
 #include "PatternTestSupport.h"
 
 namespace {
@@ -193,8 +194,8 @@ TEST(PatternLoader, ReportsWhatItCannotMakeSenseOf)
     } cases[] = {
         {"bo$2bo$3o!\n", "glider.rle", "no header"},
         {"#C only comments\n", "glider.rle", "no header"},
-        {"x = 3\n3o!", "", "RLE line 1"},
-        {"x = three, y = 1\n3o!", "", "whole numbers"},
+        {"x = 3\n3o!", "glider.rle", "RLE line 1"},
+        {"x = three, y = 1\n3o!", "glider.rle", "whole numbers"},
         {"x = 3, y = 1\n3o?!", "", "unexpected character ?"},
         {"x = 3, y = 1\n3o\x01!", "", "0x01"},
         {"#Life 1.06\n0 0\n1 x\n", "", "Life 1.06 line 3"},
@@ -217,7 +218,7 @@ TEST(PatternLoader, GivesTheNativeFormatTheCellsReadPatternSets)
     const std::string texts[] = {
         "#Glider\n.*\n..x\n1X*\n\n   o*\n",
         std::string(300, '*') + "\n\t*\r\n#c\n" + std::string(10, '\n') + "..1",
-        std::string("\0*\n", 3) + std::string(260, '\n') + "*",
+        std::string("\x01*\n", 3) + std::string(260, '\n') + "*",
     };
     for (const auto& text : texts) {
         SCOPED_TRACE(text.substr(0, 20));

@@ -303,7 +303,7 @@ TEST_F(FileCommands, LongPathsAreShownWhole)
     const std::string path = Folder.File(std::string(200, 'd') + "/" + std::string(150, 'f') + ".lif");
     Load(path);
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0].Text, "Can't open file " + path);
+    EXPECT_EQ(Messages()[0].Text, "Can't open file " + path + ": No such file or directory");
 }
 
 // Save and Save As ---------------------------------------------------------------------------------
@@ -422,7 +422,7 @@ TEST_F(FileCommands, SaveAsThatCannotWriteKeepsTheNewNameAndSaveGrey)
     EXPECT_EQ(window.FileName, path);
     EXPECT_TRUE(PlatformTesting::MenuItemGrayed(window.HWindow, CM_SAVE));
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0].Text, "Can't open file " + path);
+    EXPECT_EQ(Messages()[0].Text, "Can't open file " + path + ": No such file or directory");
     EXPECT_EQ(Messages()[0].Caption, "Conway's LIFE");
     EXPECT_FALSE(fs::exists(Folder.File("missing")));
 }
