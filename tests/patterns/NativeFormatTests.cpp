@@ -22,6 +22,14 @@ struct TReadCase {
 
 std::string Repeat(char c, size_t count) { return std::string(count, c); }
 
+std::string Repeated(const std::string& text, size_t count)
+{
+    std::string all;
+    for (size_t i = 0; i < count; ++i)
+        all += text;
+    return all;
+}
+
 /// Text of `rows` lines with a mark in column 1, and a comment line after every tenth.
 std::string MarkedRows(int rows)
 {
@@ -113,6 +121,36 @@ TEST(PatternFile, PlacesRowsUpTo253AndCountsTheRest)
     EXPECT_EQ(grid.BoxTop, 1);
     EXPECT_EQ(grid.BoxBottom, 253);
     EXPECT_EQ(grid.RowCount[253], 1);
+}
+
+TEST(PatternFile, APatternThatFitsOnceMovedToTheCornerKeepsEveryCell)
+{
+    const struct {
+        const char* Name;
+        std::string Text;
+        int Left, Top, Right, Bottom;
+        unsigned Population;
+        uint32_t LeftOut;
+    } cases[] = {
+        // Live rows 241..260 of the file, two marks each.
+        {"rows far down", Repeat('\n', 240) + Repeated("**\n", 20), 1, 1, 2, 20, 40, 0},
+        {"columns far right", Repeat('.', 299) + "*.*\n" + Repeat('.', 300) + "*\n", 1, 1, 3, 2, 3, 0},
+        {"a mark near the corner keeps the file's places", "*\n" + Repeat('.', 252) + "*\n", 1, 1, 253, 2, 2, 0},
+        // Rows 101..400: what still does not fit is left out, from the top-left mark on.
+        {"too tall even at the corner", Repeat('\n', 100) + MarkedRows(300), 1, 1, 1, 253, 253, 47},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        TLifeGrid grid;
+        EXPECT_EQ(ReadPatternText(test.Text, grid), test.LeftOut);
+        EXPECT_EQ(grid.Population, test.Population);
+        EXPECT_EQ((std::vector<int>{grid.BoxLeft, grid.BoxTop, grid.BoxRight, grid.BoxBottom}),
+                  (std::vector<int>{test.Left, test.Top, test.Right, test.Bottom}));
+        TLoadedPattern loaded;
+        ASSERT_EQ(LoadPatternText(test.Text, "far.lif", loaded), TLoadStatus::Loaded);
+        EXPECT_EQ(SortedCells(loaded), LiveCells(grid));
+        EXPECT_EQ(loaded.LeftOut, test.LeftOut);
+    }
 }
 
 TEST(PatternFile, AddsToWhatTheGridHolds)

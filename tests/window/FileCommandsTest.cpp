@@ -1,6 +1,7 @@
 // FileCommandsTest.cpp - the File menu: Load, Save, Save As, Erase all and Center, with their dialogs and messages.
 #include "WindowFixture.h"
 #include "FileSizeLimit.h"
+#include "../patterns/PipeFeeder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -297,6 +298,89 @@ TEST_F(FileCommands, MalformedRleNamesTheLoadersReason)
     EXPECT_NE(text.find("line 2", prefix.size()), std::string::npos) << text;
 }
 
+TEST_F(FileCommands, LoadRefusesWhatIsNoPatternFileAndKeepsTheGrid)
+{
+    const std::string pipe = Folder.File("pipe.lif");
+    // Were Load to wait in open() for a writer, the feeder would hand it a glider.
+    TPipeFeeder feeder(pipe, ".*\n..*\n***\n");
+    ASSERT_TRUE(feeder.Made);
+    const std::string binary = Folder.File("noise.lif");
+    WriteText(binary, std::string("*x*\0**\n1X1\n", 12));
+    const struct { const char* Name; std::string Path; std::string Text; } Cases[] = {
+        {"named pipe", pipe, "Can't read file " + pipe + ": it is a named pipe, not a file"},
+        {"NUL bytes", binary, "Can't read file " + binary + ": not a text file"},
+    };
+    for (const auto& test : Cases) {
+        SCOPED_TRACE(test.Name);
+        TLifeWindow& window = ShowQuiet();
+        PlatformTesting::ClearShown();
+        Place(10, 10, {"OOO"});
+        window.Grid.Generation = 42;
+        Load(test.Path);
+        EXPECT_EQ(window.Grid.Population, 3u);
+        EXPECT_EQ(window.Grid.Generation, 42u);
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_EQ(Messages()[0].Text, test.Text);
+        EXPECT_EQ(Messages()[0].Caption, "Conway's LIFE");
+    }
+}
+
+TEST_F(FileCommands, LoadReadsLife105WithABarePAndTellsItsRule)
+{
+    const struct { const char* Rule; const char* Notice; } Cases[] = {
+        {"", nullptr},
+        {"#R 23/3\n", nullptr},
+        {"#R B234\n", "This pattern's rule is B234; it runs here under Conway's rule B3/S23."},
+    };
+    for (const auto& test : Cases) {
+        SCOPED_TRACE(test.Rule);
+        TLifeWindow& window = ShowQuiet();
+        PlatformTesting::ClearShown();
+        const std::string path = Folder.File("acorn.lif");
+        WriteText(path, std::string("#Life 1.05\n#D Acorn\n") + test.Rule + "#P\n.*\n...*\n**..***\n");
+        Load(path);
+        EXPECT_EQ(window.Grid.Population, 7u);
+        // 49 x 33 visible: a 7 x 3 pattern moves right by 21 and down by 15.
+        EXPECT_EQ(window.Grid.BoxLeft, 22);
+        EXPECT_EQ(window.Grid.BoxTop, 16);
+        if (!test.Notice) {
+            EXPECT_TRUE(Messages().empty());
+            continue;
+        }
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_EQ(Messages()[0].Text, test.Notice);
+        EXPECT_EQ(Messages()[0].Caption, "Conway's Life");
+    }
+}
+
+TEST_F(FileCommands, LoadQuotesARuleTooLongToBeOneShort)
+{
+    TLifeWindow& window = ShowQuiet();
+    const std::string path = Folder.File("long-rule.rle");
+    WriteText(path, "x = 3, y = 1, rule = B3/S23" + std::string(1000000, '3') + "\n3o!\n");
+    Load(path);
+    EXPECT_EQ(window.Grid.Population, 3u);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].Text, "This pattern's rule is B3/S23" + std::string(34, '3') +
+                                      "...; it runs here under Conway's rule B3/S23.");
+}
+
+TEST_F(FileCommands, LoadKeepsANativePatternThatFitsOnceMovedToTheCorner)
+{
+    TLifeWindow& window = ShowQuiet();
+    // Live rows 241..260 of the file: 20 rows against 33 visible.
+    std::string text(240, '\n');
+    for (int row = 241; row <= 260; ++row)
+        text += "**\n";
+    const std::string path = Folder.File("far.lif");
+    WriteText(path, text);
+    Load(path);
+    EXPECT_EQ(window.Grid.Population, 40u);
+    EXPECT_EQ(window.Grid.BoxTop, 8);
+    EXPECT_EQ(window.Grid.BoxBottom, 27);
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(FileCommands, LongPathsAreShownWhole)
 {
     ShowQuiet();
@@ -410,6 +494,22 @@ TEST_F(FileCommands, FailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile)
     EXPECT_EQ(Messages()[0].Text, "Error writing file " + path);
     EXPECT_EQ(Messages()[0].Caption, "Conway's LIFE");
     EXPECT_EQ(Messages()[0].Style, UINT(MB_OK));
+}
+
+TEST_F(FileCommands, SaveAsThroughALinkToAFileNotMadeYetKeepsTheLink)
+{
+    TLifeWindow& window = ShowQuiet();
+    Place(1, 1, {"OO"});
+    const std::string link = Folder.File("link.lif");
+    fs::create_symlink("later.lif", link);
+    PlatformTesting::AnswerNextFileDialog(link);
+    PlatformTesting::AnswerNextDialog(IDOK);   // the name is taken, by the link
+    Command(CM_SAVEAS);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadText(Folder.File("later.lif")), "**\n");
+    EXPECT_EQ(window.FileName, link);
+    EXPECT_EQ(Folder.Entries(), (std::vector<std::string>{"later.lif", "link.lif"}));
 }
 
 TEST_F(FileCommands, SaveAsThatCannotWriteKeepsTheNewNameAndSaveGrey)
@@ -533,6 +633,57 @@ TEST_F(StartupFile, ThatCannotBeReadIsReportedAndTheGridStartsEmpty)
         EXPECT_EQ(Messages()[0].Text.rfind(test.Prefix, 0), 0u) << Messages()[0].Text;
         EXPECT_EQ(Messages()[0].Caption, "Conway's LIFE");
     }
+}
+
+TEST_F(StartupFile, ThatIsANamedPipeIsRefusedWithoutWaiting)
+{
+    const std::string pipe = Folder.File("pipe.lif");
+    TPipeFeeder feeder(pipe, "***\n");
+    ASSERT_TRUE(feeder.Made);
+    TLifeWindow& window = ShowWith(pipe);
+    EXPECT_EQ(window.Grid.Population, 0u);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].Text, "Can't read file " + pipe + ": it is a named pipe, not a file");
+}
+
+// The startup file MOSSBANK.LIF ------------------------------------------------------------------
+
+TEST_F(FileCommands, StartupFileThatIsNoPatternFileIsPassedOverSilently)
+{
+    const std::string pipe = Folder.File("pipe-MOSSBANK.LIF");
+    TPipeFeeder feeder(pipe, "***\n");
+    ASSERT_TRUE(feeder.Made);
+    const std::string random = Folder.File("random-MOSSBANK.LIF");
+    fs::create_symlink("/dev/urandom", random);
+    const std::string binary = Folder.File("binary-MOSSBANK.LIF");
+    WriteText(binary, std::string("***\n\0\n", 6));
+    const struct { const char* Name; std::string Path; } Cases[] = {
+        {"a named pipe", pipe},
+        {"a link to an endless device", random},
+        {"a text with a NUL byte", binary},
+    };
+    for (const auto& test : Cases) {
+        SCOPED_TRACE(test.Name);
+        PlatformTesting::ClearShown();
+        TLifeWindow& window = Show(400, 300, test.Path);
+        EXPECT_EQ(window.Grid.Population, 0u);
+        EXPECT_EQ(window.VisibleCols, 49);
+        EXPECT_TRUE(Messages().empty());
+    }
+}
+
+TEST_F(FileCommands, StartupFileFarFromTheCornerIsShownWhole)
+{
+    std::string text(240, '\n');
+    for (int row = 241; row <= 260; ++row)
+        text += std::string(300, '.') + "**\n";
+    const std::string path = Folder.File("MOSSBANK.LIF");
+    WriteText(path, text);
+    TLifeWindow& window = Show(400, 300, path);
+    EXPECT_EQ(window.Grid.Population, 40u);
+    EXPECT_EQ(window.Grid.BoxLeft, 25);
+    EXPECT_EQ(window.Grid.BoxTop, 8);
+    EXPECT_TRUE(Messages().empty());
 }
 
 } // namespace
