@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include "LifeGrid.h"
-#include "PatternFormats.h"
 #include "PatternLoader.h"
 #include "PatternRule.h"
 #include "PatternTestSupport.h"

@@ -659,8 +659,8 @@ TEST_F(FileCommands, StartupFileThatIsNoPatternFileIsPassedOverSilently)
     WriteText(binary, std::string("***\n\0\n", 6));
     const struct { const char* Name; std::string Path; } Cases[] = {
         {"a named pipe", pipe},
-        {"a link to an endless device", random},
         {"a text with a NUL byte", binary},
+        {"a link to an endless device", random},
     };
     for (const auto& test : Cases) {
         SCOPED_TRACE(test.Name);
