@@ -56,7 +56,9 @@ bool ReadLife105Text(std::string_view text, TCellSink& sink, TPatternInfo& info)
             // Many files in circulation have a bare "#P" before their only block: it stands at 0 0.
             std::string_view rest = line.substr(2);
             blockX = blockY = 0;
-            if (!IsBlankLine(rest) && (!TakeInteger(rest, blockX) || !TakeInteger(rest, blockY) || !IsBlankLine(rest)))
+            const bool placed = IsBlankLine(rest) ||
+                                (TakeInteger(rest, blockX) && TakeInteger(rest, blockY) && IsBlankLine(rest));
+            if (!placed)
                 return Fail(info, "Life 1.05", lines.Number, "#P needs two whole numbers");
             row = 0;
         } else if (StartsWith(line, "#R")) {

@@ -8,6 +8,16 @@
 #include "PatternCells.h"
 #include "PatternLoader.h"
 
+namespace {
+
+/// How much of the rest one read takes: a line buffer's worth at most.
+size_t PieceSize(uint64_t rest)
+{
+    return size_t(std::min<uint64_t>(LineBufSize, rest));
+}
+
+}  // namespace
+
 uint32_t ReadPattern(std::FILE* file, TLifeGrid& grid, char* lineBuf, std::string* refusal)
 {
     // Both passes start where the stream stood and read through the lent buffer. The first reads one
@@ -20,8 +30,7 @@ uint32_t ReadPattern(std::FILE* file, TLifeGrid& grid, char* lineBuf, std::strin
             return "the file cannot be read twice";
         uint64_t total = 0;
         size_t got;
-        while (total < limit &&
-               (got = std::fread(lineBuf, 1, size_t(std::min<uint64_t>(LineBufSize, limit - total)), file)) > 0) {
+        while (total < limit && (got = std::fread(lineBuf, 1, PieceSize(limit - total), file)) > 0) {
             total += got;
             if (total > MaxPatternFileBytes)
                 return FileTooLargeReason;

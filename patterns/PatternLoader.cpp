@@ -57,7 +57,8 @@ bool LoadNative(std::string_view text, TLoadedPattern& out)
     };
     uint64_t leftOut = 0;
     // A native text gives each (column, row) at most once, so the cells need no sorting out.
-    const char* refused = ReadNativeText(pieces, [&](int16_t x, int16_t y) { out.Cells.emplace_back(x, y); }, leftOut);
+    auto keep = [&](int16_t x, int16_t y) { out.Cells.emplace_back(x, y); };
+    const char* refused = ReadNativeText(pieces, keep, leftOut);
     if (refused) {
         out.Cells.clear();
         out.Error = refused;
@@ -124,7 +125,8 @@ TLoadStatus LoadPatternFile(const std::string& path, TLoadedPattern& out)
 {
     out = TLoadedPattern();
     TLoadStatus failure = TLoadStatus::CannotOpen;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenPatternFile(path, failure, out.Error), std::fclose);
+    using TFileCloser = int (*)(std::FILE*);
+    std::unique_ptr<std::FILE, TFileCloser> file(OpenPatternFile(path, failure, out.Error), std::fclose);
     if (!file)
         return failure;
     std::string text;

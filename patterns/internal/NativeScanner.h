@@ -105,7 +105,9 @@ const char* ReadNativeText(TPieces&& pieces, TSet&& set, uint64_t& leftOut)
     TNativeScanner scanner;
     auto place = [&](uint64_t x, uint64_t y) {
         // A text that changed between the passes may put marks anywhere; the test keeps them all safe.
-        if (x >= originX && y >= originY && x - originX < uint64_t(GridMax) && y - originY < uint64_t(GridMax))
+        const bool fits = x >= originX && y >= originY && x - originX < uint64_t(GridMax) &&
+                          y - originY < uint64_t(GridMax);
+        if (fits)
             set(int16_t(x - originX + 1), int16_t(y - originY + 1));
         else
             ++leftOut;

@@ -190,7 +190,8 @@ TEST(PatternLoader, TellsTheRuleAndStillLoads)
 
 TEST(PatternRule, KnowsConwaysLifeInItsSpellings)
 {
-    for (const char* rule : {"B3/S23", "b3/s23", "23/3", "S23/B3", " b3 / S 23 ", "B3/S32", "", "B3S23", "s23b3"}) {
+    for (const char* rule :
+         {"B3/S23", "b3/s23", "23/3", "S23/B3", " b3 / S 23 ", "B3/S32", "", "B3S23", "s23b3"}) {
         SCOPED_TRACE(rule);
         EXPECT_TRUE(IsConwayRule(rule));
     }

@@ -135,7 +135,8 @@ TEST(PatternFile, APatternThatFitsOnceMovedToTheCornerKeepsEveryCell)
         // Live rows 241..260 of the file, two marks each.
         {"rows far down", Repeat('\n', 240) + Repeated("**\n", 20), 1, 1, 2, 20, 40, 0},
         {"columns far right", Repeat('.', 299) + "*.*\n" + Repeat('.', 300) + "*\n", 1, 1, 3, 2, 3, 0},
-        {"a mark near the corner keeps the file's places", "*\n" + Repeat('.', 252) + "*\n", 1, 1, 253, 2, 2, 0},
+        {"a mark near the corner keeps the file's places", "*\n" + Repeat('.', 252) + "*\n",
+         1, 1, 253, 2, 2, 0},
         // Rows 101..400: what still does not fit is left out, from the top-left mark on.
         {"too tall even at the corner", Repeat('\n', 100) + MarkedRows(300), 1, 1, 1, 253, 253, 47},
     };

@@ -161,7 +161,8 @@ TEST(PatternRefusal, ARuleTooLongForAnyRuleIsNoneAndIsQuotedShort)
     EXPECT_EQ(QuotedRule(longest), longest);
 
     TLoadedPattern pattern;
-    ASSERT_EQ(LoadPatternText("x = 3, y = 1, rule = " + longRule + "\n3o!\n", "", pattern), TLoadStatus::Loaded);
+    const std::string text = "x = 3, y = 1, rule = " + longRule + "\n3o!\n";
+    ASSERT_EQ(LoadPatternText(text, "", pattern), TLoadStatus::Loaded);
     EXPECT_FALSE(pattern.ConwayRule);
     EXPECT_EQ(pattern.Cells.size(), 3u);
 }

@@ -268,7 +268,8 @@ TEST_F(PatternSaveAsUser, RefusesAFileTheUserMayNotWriteAndChangesNothing)
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.Name);
-        const fs::path path = MakeOldFile(test.Name, test.FolderOwner, test.FolderMode, test.FileOwner, test.FileMode);
+        const fs::path path =
+            MakeOldFile(test.Name, test.FolderOwner, test.FolderMode, test.FileOwner, test.FileMode);
         EXPECT_EQ(SaveAsOtherUser(path), std::to_string(int(TSaveStatus::CannotOpen)) + " Permission denied");
         EXPECT_EQ(FileText(path), OldText);
         struct stat info;
@@ -297,7 +298,8 @@ TEST_F(PatternSaveAsUser, CannotMakeANewFileInAFolderTheUserMayNotWrite)
 {
     const fs::path folder = Top.Path() / "roots-folder";
     fs::create_directory(folder);
-    EXPECT_EQ(SaveAsOtherUser(folder / "new.lif"), std::to_string(int(TSaveStatus::CannotOpen)) + " Permission denied");
+    EXPECT_EQ(SaveAsOtherUser(folder / "new.lif"),
+              std::to_string(int(TSaveStatus::CannotOpen)) + " Permission denied");
     EXPECT_TRUE(fs::is_empty(folder));
 }
 
