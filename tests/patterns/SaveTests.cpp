@@ -22,6 +22,23 @@ mode_t ModeOf(const fs::path& path)
     return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
+/// Saves in a child process under a 1000-byte file-size limit, as under "ulimit -f 1" in a shell:
+/// SIGXFSZ keeps its default action, which ends the process. The child gives the status and
+/// whether the signal's action was as before once the save returned.
+TChildResult SaveUnderSizeLimit(const fs::path& path, const TLifeGrid& grid, bool asOtherUser)
+{
+    return RunInChild(
+        [&] {
+            const rlimit limit{1000, RLIM_INFINITY};
+            std::signal(SIGXFSZ, SIG_DFL);
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return std::string("<cannot set the limit>");
+            const TSaveStatus status = SavePatternFile(path.string(), grid);
+            const bool restored = std::signal(SIGXFSZ, SIG_DFL) == SIG_DFL;
+            return std::to_string(int(status)) + (restored ? " signal restored" : " signal changed");
+        },
+        asOtherUser);
+}
 
 }  // namespace
 
@@ -179,18 +196,7 @@ TEST(PatternSave, AFileSizeLimitFailsTheWriteInsteadOfEndingTheProgram)
         SCOPED_TRACE(name);
         const fs::path path = folder.Path() / name;
         WriteFile(path, old);
-        // As under "ulimit -f 1" in a shell: the signal keeps its default action, ending the process.
-        const TChildResult result = RunInChild(
-            [&] {
-                const rlimit limit{1000, RLIM_INFINITY};
-                std::signal(SIGXFSZ, SIG_DFL);
-                if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
-                    return std::string("<cannot set the limit>");
-                const TSaveStatus status = SavePatternFile(path.string(), grid);
-                const bool restored = std::signal(SIGXFSZ, SIG_DFL) == SIG_DFL;
-                return std::to_string(int(status)) + (restored ? " signal restored" : " signal changed");
-            },
-            false);
+        const TChildResult result = SaveUnderSizeLimit(path, grid, false);
         EXPECT_TRUE(result.Exited) << "ended by signal " << result.Signal;
         EXPECT_EQ(result.Output, std::to_string(int(TSaveStatus::WriteFailed)) + " signal restored");
         EXPECT_EQ(FileText(path), old);
@@ -308,17 +314,9 @@ TEST_F(PatternSaveAsUser, InPlaceASizeLimitLeavesTheOldFileWhole)
     const fs::path path = MakeOldFile("roots-folder", 0, 0755, OtherUserId, 0640);
     for (int16_t i = 1; i <= GridMax; ++i)
         Grid.SetCell(i, i);
-    const TChildResult result = RunInChild(
-        [&] {
-            const rlimit limit{1000, RLIM_INFINITY};
-            std::signal(SIGXFSZ, SIG_DFL);
-            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
-                return std::string("<cannot set the limit>");
-            return std::to_string(int(SavePatternFile(path.string(), Grid)));
-        },
-        true);
+    const TChildResult result = SaveUnderSizeLimit(path, Grid, true);
     EXPECT_TRUE(result.Exited) << "ended by signal " << result.Signal;
-    EXPECT_EQ(result.Output, std::to_string(int(TSaveStatus::WriteFailed)));
+    EXPECT_EQ(result.Output, std::to_string(int(TSaveStatus::WriteFailed)) + " signal restored");
     EXPECT_EQ(FileText(path), OldText);
     EXPECT_EQ(NamesIn(path.parent_path()), std::vector<std::string>{"old.lif"});
 }

@@ -89,6 +89,19 @@ protected:
         return count;
     }
 
+    /// No message at all when `notice` is null, else that one notice about the pattern's rule.
+    void ExpectOnlyRuleNotice(const char* notice) const
+    {
+        if (!notice) {
+            EXPECT_TRUE(Messages().empty());
+            return;
+        }
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_EQ(Messages()[0].Text, notice);
+        EXPECT_EQ(Messages()[0].Caption, "Conway's Life");
+        EXPECT_EQ(Messages()[0].Style, UINT(MB_OK));
+    }
+
     /// The live cells as a set of (x, y), to compare whole patterns.
     std::vector<std::pair<int, int>> LiveCells() const
     {
@@ -246,14 +259,7 @@ TEST_F(FileCommands, LoadReadsRleAndTellsOfAnotherRule)
         EXPECT_EQ(window.Grid.BoxLeft, 24);
         EXPECT_EQ(window.Grid.BoxTop, 16);
         EXPECT_EQ(window.Grid.CellAt(25, 16), 0x10);
-        if (!test.Notice) {
-            EXPECT_TRUE(Messages().empty());
-            continue;
-        }
-        ASSERT_EQ(Messages().size(), 1u);
-        EXPECT_EQ(Messages()[0].Text, test.Notice);
-        EXPECT_EQ(Messages()[0].Caption, "Conway's Life");
-        EXPECT_EQ(Messages()[0].Style, UINT(MB_OK));
+        ExpectOnlyRuleNotice(test.Notice);
     }
 }
 
@@ -343,13 +349,7 @@ TEST_F(FileCommands, LoadReadsLife105WithABarePAndTellsItsRule)
         // 49 x 33 visible: a 7 x 3 pattern moves right by 21 and down by 15.
         EXPECT_EQ(window.Grid.BoxLeft, 22);
         EXPECT_EQ(window.Grid.BoxTop, 16);
-        if (!test.Notice) {
-            EXPECT_TRUE(Messages().empty());
-            continue;
-        }
-        ASSERT_EQ(Messages().size(), 1u);
-        EXPECT_EQ(Messages()[0].Text, test.Notice);
-        EXPECT_EQ(Messages()[0].Caption, "Conway's Life");
+        ExpectOnlyRuleNotice(test.Notice);
     }
 }
 
