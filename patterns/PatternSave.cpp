@@ -32,7 +32,8 @@ std::string FolderOf(const std::string& path)
 }
 
 /// The file a save writes: symbolic links are followed, also to a target that does not exist yet,
-/// so the links stay and the file at the end of them gets the pattern. False on a loop of links.
+/// so the links stay and the file at the end of them gets the pattern. False, with errno set, on a
+/// loop of links or a link that cannot be read.
 bool FollowLinks(std::string path, std::string& target)
 {
     for (int hop = 0; hop < LinkLimit; ++hop) {
