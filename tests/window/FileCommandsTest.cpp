@@ -79,6 +79,13 @@ protected:
         Command(CM_LOAD);
     }
 
+    /// Writes `text` to a file of that name in the folder and loads it through the Load command.
+    void LoadText(const std::string& name, const std::string& text)
+    {
+        WriteText(Folder.File(name), text);
+        Load(Folder.File(name));
+    }
+
     static const std::vector<PlatformTesting::TShownMessage>& Messages() { return PlatformTesting::ShownMessages(); }
 
     int MessagesWithText(const std::string& text) const
@@ -87,19 +94,6 @@ protected:
         for (const auto& shown : PlatformTesting::ShownMessages())
             count += shown.Text == text ? 1 : 0;
         return count;
-    }
-
-    /// No message at all when `notice` is null, else that one notice about the pattern's rule.
-    void ExpectOnlyRuleNotice(const char* notice) const
-    {
-        if (!notice) {
-            EXPECT_TRUE(Messages().empty());
-            return;
-        }
-        ASSERT_EQ(Messages().size(), 1u);
-        EXPECT_EQ(Messages()[0].Text, notice);
-        EXPECT_EQ(Messages()[0].Caption, "Conway's Life");
-        EXPECT_EQ(Messages()[0].Style, UINT(MB_OK));
     }
 
     /// The live cells as a set of (x, y), to compare whole patterns.
@@ -242,24 +236,45 @@ TEST_F(FileCommands, LoadWarnsOnceAboutMarksBeyondTheLargestGrid)
     EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(FileCommands, LoadReadsRleAndTellsOfAnotherRule)
+TEST_F(FileCommands, LoadReadsRleAndLife105AndTellsOfAnotherRule)
 {
-    const struct { const char* Rule; const char* Notice; } Cases[] = {
-        {"B3/S23", nullptr},
-        {"B36/S23", "This pattern's rule is B36/S23; it runs here under Conway's rule B3/S23."},
+    const std::string glider = "bo$2bo$3o!\n";
+    const std::string acorn = "#P\n.*\n...*\n**..***\n";   // a bare #P, as many files in circulation have
+    const struct {
+        const char* Name;
+        std::string Text;
+        unsigned Population;
+        int16_t Left, Top, TopCellX;
+        const char* Notice;
+    } Cases[] = {
+        // 49 x 33 visible: a glider moves right by 23 and down by 15, an acorn (7 x 3) by 21 and 15.
+        {"glider.rle", "#N Glider\nx = 3, y = 3, rule = B3/S23\n" + glider, 5, 24, 16, 25, nullptr},
+        {"glider.rle", "#N Glider\nx = 3, y = 3, rule = B36/S23\n" + glider, 5, 24, 16, 25,
+         "This pattern's rule is B36/S23; it runs here under Conway's rule B3/S23."},
+        {"acorn.lif", "#Life 1.05\n#D Acorn\n" + acorn, 7, 22, 16, 23, nullptr},
+        {"acorn.lif", "#Life 1.05\n#R 23/3\n" + acorn, 7, 22, 16, 23, nullptr},
+        {"acorn.lif", "#Life 1.05\n#R B234\n" + acorn, 7, 22, 16, 23,
+         "This pattern's rule is B234; it runs here under Conway's rule B3/S23."},
     };
     for (const auto& test : Cases) {
-        SCOPED_TRACE(test.Rule);
+        SCOPED_TRACE(test.Text);
         TLifeWindow& window = ShowQuiet();
         PlatformTesting::ClearShown();
-        const std::string path = Folder.File("glider.rle");
-        WriteText(path, std::string("#N Glider\nx = 3, y = 3, rule = ") + test.Rule + "\nbo$2bo$3o!\n");
+        const std::string path = Folder.File(test.Name);
+        WriteText(path, test.Text);
         Load(path);
-        EXPECT_EQ(window.Grid.Population, 5u);
-        EXPECT_EQ(window.Grid.BoxLeft, 24);
-        EXPECT_EQ(window.Grid.BoxTop, 16);
-        EXPECT_EQ(window.Grid.CellAt(25, 16), 0x10);
-        ExpectOnlyRuleNotice(test.Notice);
+        EXPECT_EQ(window.Grid.Population, test.Population);
+        EXPECT_EQ(window.Grid.BoxLeft, test.Left);
+        EXPECT_EQ(window.Grid.BoxTop, test.Top);
+        EXPECT_EQ(window.Grid.CellAt(test.TopCellX, test.Top), 0x10);
+        if (!test.Notice) {
+            EXPECT_TRUE(Messages().empty());
+            continue;
+        }
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_EQ(Messages()[0].Text, test.Notice);
+        EXPECT_EQ(Messages()[0].Caption, "Conway's Life");
+        EXPECT_EQ(Messages()[0].Style, UINT(MB_OK));
     }
 }
 
@@ -268,9 +283,17 @@ TEST_F(FileCommands, LoadThatCannotReadTheFileKeepsTheGridAndItsGeneration)
     const std::string bad = Folder.File("bad.rle");
     WriteText(bad, "x = 3, y = 3\nbo$2bo$3o%!\n");
     const std::string missing = Folder.File("no/such.lif");
+    const std::string pipe = Folder.File("pipe.lif");
+    // Were Load to wait in open() for a writer, the feeder would hand it a glider.
+    TPipeFeeder feeder(pipe, ".*\n..*\n***\n");
+    ASSERT_TRUE(feeder.Made);
+    const std::string binary = Folder.File("noise.lif");
+    WriteText(binary, std::string("*x*\0**\n1X1\n", 12));
     const struct { const char* Name; std::string Path; std::string Prefix; } Cases[] = {
         {"malformed RLE", bad, "Can't read file " + bad + ": "},
-        {"missing file", missing, "Can't open file " + missing},
+        {"missing file", missing, "Can't open file " + missing + ": No such file or directory"},
+        {"named pipe", pipe, "Can't read file " + pipe + ": it is a named pipe, not a file"},
+        {"NUL bytes", binary, "Can't read file " + binary + ": not a text file"},
     };
     for (const auto& test : Cases) {
         SCOPED_TRACE(test.Name);
@@ -304,61 +327,10 @@ TEST_F(FileCommands, MalformedRleNamesTheLoadersReason)
     EXPECT_NE(text.find("line 2", prefix.size()), std::string::npos) << text;
 }
 
-TEST_F(FileCommands, LoadRefusesWhatIsNoPatternFileAndKeepsTheGrid)
-{
-    const std::string pipe = Folder.File("pipe.lif");
-    // Were Load to wait in open() for a writer, the feeder would hand it a glider.
-    TPipeFeeder feeder(pipe, ".*\n..*\n***\n");
-    ASSERT_TRUE(feeder.Made);
-    const std::string binary = Folder.File("noise.lif");
-    WriteText(binary, std::string("*x*\0**\n1X1\n", 12));
-    const struct { const char* Name; std::string Path; std::string Text; } Cases[] = {
-        {"named pipe", pipe, "Can't read file " + pipe + ": it is a named pipe, not a file"},
-        {"NUL bytes", binary, "Can't read file " + binary + ": not a text file"},
-    };
-    for (const auto& test : Cases) {
-        SCOPED_TRACE(test.Name);
-        TLifeWindow& window = ShowQuiet();
-        PlatformTesting::ClearShown();
-        Place(10, 10, {"OOO"});
-        window.Grid.Generation = 42;
-        Load(test.Path);
-        EXPECT_EQ(window.Grid.Population, 3u);
-        EXPECT_EQ(window.Grid.Generation, 42u);
-        ASSERT_EQ(Messages().size(), 1u);
-        EXPECT_EQ(Messages()[0].Text, test.Text);
-        EXPECT_EQ(Messages()[0].Caption, "Conway's LIFE");
-    }
-}
-
-TEST_F(FileCommands, LoadReadsLife105WithABarePAndTellsItsRule)
-{
-    const struct { const char* Rule; const char* Notice; } Cases[] = {
-        {"", nullptr},
-        {"#R 23/3\n", nullptr},
-        {"#R B234\n", "This pattern's rule is B234; it runs here under Conway's rule B3/S23."},
-    };
-    for (const auto& test : Cases) {
-        SCOPED_TRACE(test.Rule);
-        TLifeWindow& window = ShowQuiet();
-        PlatformTesting::ClearShown();
-        const std::string path = Folder.File("acorn.lif");
-        WriteText(path, std::string("#Life 1.05\n#D Acorn\n") + test.Rule + "#P\n.*\n...*\n**..***\n");
-        Load(path);
-        EXPECT_EQ(window.Grid.Population, 7u);
-        // 49 x 33 visible: a 7 x 3 pattern moves right by 21 and down by 15.
-        EXPECT_EQ(window.Grid.BoxLeft, 22);
-        EXPECT_EQ(window.Grid.BoxTop, 16);
-        ExpectOnlyRuleNotice(test.Notice);
-    }
-}
-
 TEST_F(FileCommands, LoadQuotesARuleTooLongToBeOneShort)
 {
     TLifeWindow& window = ShowQuiet();
-    const std::string path = Folder.File("long-rule.rle");
-    WriteText(path, "x = 3, y = 1, rule = B3/S23" + std::string(1000000, '3') + "\n3o!\n");
-    Load(path);
+    LoadText("long-rule.rle", "x = 3, y = 1, rule = B3/S23" + std::string(1000000, '3') + "\n3o!\n");
     EXPECT_EQ(window.Grid.Population, 3u);
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].Text, "This pattern's rule is B3/S23" + std::string(34, '3') +
@@ -372,9 +344,7 @@ TEST_F(FileCommands, LoadKeepsANativePatternThatFitsOnceMovedToTheCorner)
     std::string text(240, '\n');
     for (int row = 241; row <= 260; ++row)
         text += "**\n";
-    const std::string path = Folder.File("far.lif");
-    WriteText(path, text);
-    Load(path);
+    LoadText("far.lif", text);
     EXPECT_EQ(window.Grid.Population, 40u);
     EXPECT_EQ(window.Grid.BoxTop, 8);
     EXPECT_EQ(window.Grid.BoxBottom, 27);
