@@ -1,6 +1,7 @@
 // FileCommands.cpp - the File menu of the main window: Load, Save, Save As, Erase all and Center.
 #include "LifeWindow.h"
 #include "PatternLoader.h"
+#include "PatternRule.h"
 #include "PatternSave.h"
 
 #include <filesystem>
@@ -45,7 +46,7 @@ bool ReadWholePattern(TLifeWindow& window, const std::string& path, TLoadedPatte
     case TLoadStatus::Loaded:
         return true;
     case TLoadStatus::CannotOpen:
-        ShowFileError(window, "Can't open file " + path);
+        ShowFileError(window, "Can't open file " + path + ": " + pattern.Error);
         return false;
     case TLoadStatus::CannotRead:
         break;
@@ -59,20 +60,22 @@ void ShowRuleNotice(TLifeWindow& window, const TLoadedPattern& pattern)
 {
     if (pattern.ConwayRule)
         return;
-    const std::string text = "This pattern's rule is " + pattern.Rule + "; it runs here under Conway's rule "
-        + ConwayRule + ".";
+    const std::string text = "This pattern's rule is " + QuotedRule(pattern.Rule) +
+                             "; it runs here under Conway's rule " + ConwayRule + ".";
     MessageBox(window.HWindow, text.c_str(), WarningCaption, MB_OK);
 }
 
 // The file is written beside its destination and put in its place only when complete, so a
-// failed save never costs the old file.
+// failed save never costs the old file wherever the folder allows a new one. The system's reason
+// follows "Can't open file": a user can do something about "Permission denied".
 bool WriteGridTo(TLifeWindow& window, const std::string& path)
 {
-    switch (SavePatternFile(path, window.Grid)) {
+    std::string reason;
+    switch (SavePatternFile(path, window.Grid, reason)) {
     case TSaveStatus::Saved:
         return true;
     case TSaveStatus::CannotOpen:
-        ShowFileError(window, "Can't open file " + path);
+        ShowFileError(window, "Can't open file " + path + ": " + reason);
         return false;
     case TSaveStatus::WriteFailed:
         break;

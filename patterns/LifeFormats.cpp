@@ -53,12 +53,18 @@ bool ReadLife105Text(std::string_view text, TCellSink& sink, TPatternInfo& info)
     int64_t blockX = 0, blockY = 0, row = 0;
     while (lines.Next(line)) {
         if (StartsWith(line, "#P")) {
+            // Many files in circulation have a bare "#P" before their only block: it stands at 0 0.
             std::string_view rest = line.substr(2);
-            if (!TakeInteger(rest, blockX) || !TakeInteger(rest, blockY) || !IsBlankLine(rest))
+            blockX = blockY = 0;
+            const bool placed = IsBlankLine(rest) ||
+                                (TakeInteger(rest, blockX) && TakeInteger(rest, blockY) && IsBlankLine(rest));
+            if (!placed)
                 return Fail(info, "Life 1.05", lines.Number, "#P needs two whole numbers");
             row = 0;
         } else if (StartsWith(line, "#R")) {
             info.Rule = std::string(TrimBlanks(line.substr(2)));
+        } else if (StartsWith(line, "#N")) {
+            info.Rule.clear();   // the normal rule: Conway's
         } else if (!StartsWith(line, "#")) {
             ReportRow(line, "*", blockX, blockY + row++, sink);
         }

@@ -6,22 +6,46 @@
 #include "LifeGrid.h"
 #include "NativeScanner.h"
 #include "PatternCells.h"
+#include "PatternLoader.h"
 
-uint32_t ReadPattern(std::FILE* file, TLifeGrid& grid, char* lineBuf)
+namespace {
+
+/// How much of the rest one read takes: a line buffer's worth at most.
+size_t PieceSize(uint64_t rest)
 {
-    // Reading stops placing at row 256 but goes on to the end, so that every mark that could not
-    // be placed is counted; nothing past row 253 is placed either way.
-    TNativeScanner scanner;
-    uint64_t leftOut = 0;
-    auto place = [&](uint64_t x, uint64_t y) {
-        if (x <= uint64_t(GridMax) && y <= uint64_t(GridMax))
-            grid.SetCell(int16_t(x), int16_t(y));
-        else
-            ++leftOut;
+    return size_t(std::min<uint64_t>(LineBufSize, rest));
+}
+
+}  // namespace
+
+uint32_t ReadPattern(std::FILE* file, TLifeGrid& grid, char* lineBuf, std::string* refusal)
+{
+    // Both passes start where the stream stood and read through the lent buffer. The first reads one
+    // byte past the cap to notice a file beyond it, and sets how much the second reads, so a read
+    // error ends the text at the same place both times.
+    const long start = std::ftell(file);
+    uint64_t limit = uint64_t(MaxPatternFileBytes) + 1;
+    auto pieces = [&](auto&& feed) -> const char* {
+        if (start < 0 || std::fseek(file, start, SEEK_SET) != 0)
+            return "the file cannot be read twice";
+        uint64_t total = 0;
+        size_t got;
+        while (total < limit && (got = std::fread(lineBuf, 1, PieceSize(limit - total), file)) > 0) {
+            total += got;
+            if (total > MaxPatternFileBytes)
+                return FileTooLargeReason;
+            feed(lineBuf, got);
+        }
+        limit = total;
+        return nullptr;
     };
-    size_t got;
-    while ((got = std::fread(lineBuf, 1, LineBufSize, file)) > 0)
-        scanner.Feed(lineBuf, got, place);
+    uint64_t leftOut = 0;
+    const char* refused = ReadNativeText(pieces, [&](int16_t x, int16_t y) { grid.SetCell(x, y); }, leftOut);
+    if (refused) {
+        if (refusal)
+            *refusal = refused;
+        return 0;
+    }
     return SaturateCount(leftOut);
 }
 

@@ -1,8 +1,6 @@
 // PatternLoader.cpp - picks the reader for a pattern file and places what it reads.
 #include "PatternLoader.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,20 +10,18 @@
 #include "NativeScanner.h"
 #include "PatternCells.h"
 #include "PatternFormats.h"
+#include "PatternRule.h"
 #include "TextLines.h"
 
 namespace {
 
-bool HasExtension(std::string_view name, std::string_view extension)
+/// True when the text's first line is exactly `header`, blanks after it aside: a native comment
+/// that merely begins like a header stays a comment.
+bool FirstLineIs(std::string_view text, std::string_view header)
 {
-    if (name.size() < extension.size())
-        return false;
-    const std::string_view tail = name.substr(name.size() - extension.size());
-    for (size_t i = 0; i < tail.size(); ++i) {
-        if (std::tolower(uint8_t(tail[i])) != extension[i])
-            return false;
-    }
-    return true;
+    TTextLines lines(text);
+    std::string_view line;
+    return lines.Next(line) && StartsWith(line, header) && IsBlankLine(line.substr(header.size()));
 }
 
 /// The first line that is neither a "#" comment nor blank is the RLE header, if there is one.
@@ -52,15 +48,24 @@ TFormatReader ReaderFor(TPatternFormat format)
     return nullptr;
 }
 
-void LoadNative(std::string_view text, TLoadedPattern& out)
+/// The same two passes ReadPattern makes over a stream, over the text in one piece.
+bool LoadNative(std::string_view text, TLoadedPattern& out)
 {
-    TCellPlacer placer(1, 1);
-    TNativeScanner scanner;
-    auto capped = [](uint64_t position) { return int64_t(std::min<uint64_t>(position, PositionCap)); };
-    scanner.Feed(text.data(), text.size(),
-                 [&](uint64_t x, uint64_t y) { placer.AddRun(capped(x), capped(y), 1); });
-    out.Cells = std::move(placer.Cells);
-    out.LeftOut = SaturateCount(placer.LeftOut);
+    auto pieces = [text](auto&& feed) -> const char* {
+        feed(text.data(), text.size());
+        return nullptr;
+    };
+    uint64_t leftOut = 0;
+    // A native text gives each (column, row) at most once, so the cells need no sorting out.
+    auto keep = [&](int16_t x, int16_t y) { out.Cells.emplace_back(x, y); };
+    const char* refused = ReadNativeText(pieces, keep, leftOut);
+    if (refused) {
+        out.Cells.clear();
+        out.Error = refused;
+        return false;
+    }
+    out.LeftOut = SaturateCount(leftOut);
+    return true;
 }
 
 /// Reads twice: once to find the top-left of the live cells, once to place them from there. Only
@@ -87,13 +92,13 @@ bool LoadOtherFormat(TFormatReader reader, std::string_view text, TLoadedPattern
 
 TPatternFormat DetectPatternFormat(std::string_view text, std::string_view nameHint)
 {
-    if (StartsWith(text, "#Life 1.05"))
+    if (FirstLineIs(text, "#Life 1.05"))
         return TPatternFormat::Life105;
-    if (StartsWith(text, "#Life 1.06"))
+    if (FirstLineIs(text, "#Life 1.06"))
         return TPatternFormat::Life106;
     if (HasRleHeader(text))
         return TPatternFormat::Rle;
-    if (StartsWith(text, "!"))
+    if (StartsWith(text, "!Name:"))
         return TPatternFormat::Plaintext;
     if (HasExtension(nameHint, ".rle"))
         return TPatternFormat::Rle;
@@ -106,28 +111,31 @@ TLoadStatus LoadPatternText(std::string_view text, std::string_view nameHint, TL
 {
     out = TLoadedPattern();
     out.Format = DetectPatternFormat(text, nameHint);
-    const TFormatReader reader = ReaderFor(out.Format);
-    if (!reader) {
-        LoadNative(text, out);
-        return TLoadStatus::Loaded;
+    // No text pattern holds a NUL byte: such a file would load as noise.
+    if (text.find('\0') != std::string_view::npos) {
+        out.Error = NotTextReason;
+        return TLoadStatus::CannotRead;
     }
-    return LoadOtherFormat(reader, text, out) ? TLoadStatus::Loaded : TLoadStatus::CannotRead;
+    const TFormatReader reader = ReaderFor(out.Format);
+    const bool loaded = reader ? LoadOtherFormat(reader, text, out) : LoadNative(text, out);
+    return loaded ? TLoadStatus::Loaded : TLoadStatus::CannotRead;
 }
 
 TLoadStatus LoadPatternFile(const std::string& path, TLoadedPattern& out)
 {
     out = TLoadedPattern();
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file) {
-        out.Error = std::strerror(errno);
-        return TLoadStatus::CannotOpen;
-    }
+    TLoadStatus failure = TLoadStatus::CannotOpen;
+    using TFileCloser = int (*)(std::FILE*);
+    std::unique_ptr<std::FILE, TFileCloser> file(OpenPatternFile(path, failure, out.Error), std::fclose);
+    if (!file)
+        return failure;
     std::string text;
     char chunk[65536];
     size_t got;
     while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
+        // The size was checked at opening; a file that grows meanwhile is stopped here.
         if (text.size() + got > MaxPatternFileBytes) {
-            out.Error = "the file is larger than " + std::to_string(MaxPatternFileBytes >> 20) + " MiB";
+            out.Error = FileTooLargeReason;
             return TLoadStatus::CannotRead;
         }
         text.append(chunk, got);

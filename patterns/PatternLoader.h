@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,8 +15,8 @@ enum class TPatternFormat { Native, Rle, Plaintext, Life105, Life106 };
 /// A pattern as read from a file, ready to be put on a grid.
 struct TLoadedPattern {
     /// 1-based positions within 1..253, each once. Native files keep their own places (row 1,
-    /// column 1 of the file at (1, 1)), as ReadPattern sets them; every other format has the
-    /// top-left of its live cells at (1, 1).
+    /// column 1 of the file at (1, 1)) unless marks lie beyond 253, exactly as ReadPattern sets
+    /// them; every other format has the top-left of its live cells at (1, 1).
     std::vector<std::pair<int16_t, int16_t>> Cells;
     uint32_t LeftOut = 0;          ///< marks that could not be placed, saturated
     std::string Rule;              ///< as found in the file, "" when the format has none
@@ -26,17 +27,26 @@ struct TLoadedPattern {
 
 enum class TLoadStatus { Loaded, CannotOpen, CannotRead };
 
-/// Files beyond this size are refused rather than read into memory.
+/// Files beyond this size are refused rather than read, by every reader of pattern files.
 constexpr size_t MaxPatternFileBytes = size_t(64) << 20;
+constexpr const char* FileTooLargeReason = "the file is larger than 64 MiB";
 
-/// Reads the whole file (at most MaxPatternFileBytes) and loads it with LoadPatternText; touches
-/// no grid. CannotOpen when the file cannot be opened, CannotRead when it cannot be read, is too
-/// large or makes no sense as a pattern; `out.Error` then says why.
+/// Opens a file to read a pattern from, without ever waiting: only a regular file of at most
+/// MaxPatternFileBytes is a pattern file, so a named pipe, a folder or a device is refused before
+/// anything is read. On failure returns nullptr, with `failure` CannotOpen (the file cannot be
+/// opened) or CannotRead (it is no pattern file) and `reason` saying why in a few words.
+std::FILE* OpenPatternFile(const std::string& path, TLoadStatus& failure, std::string& reason);
+
+/// Opens the file with OpenPatternFile, reads all of it and loads it with LoadPatternText; touches
+/// no grid. CannotOpen when the file cannot be opened, CannotRead when it is no pattern file,
+/// cannot be read, is too large or makes no sense as a pattern; `out.Error` then says why.
 TLoadStatus LoadPatternFile(const std::string& path, TLoadedPattern& out);
 
-/// Loads a pattern from text in memory. The format comes from the text's first lines ("#Life 1.05",
-/// "#Life 1.06", an RLE header, a "!" comment), else from the name's extension (.rle, .cells), else
-/// it is the native one. `out` is replaced in full; on failure it holds no cells and the reason.
+/// Loads a pattern from text in memory. A text holding a NUL byte is refused: it is no text. The
+/// format comes from the text's first lines when one of them is exactly a header ("#Life 1.05",
+/// "#Life 1.06", an RLE header "x = W, y = H[, rule = R]", a plaintext "!Name:" line), else from
+/// the name's extension (.rle, .cells), else it is the native one, read with ReadPattern's rules.
+/// `out` is replaced in full; on failure it holds no cells and the reason.
 TLoadStatus LoadPatternText(std::string_view text, std::string_view nameHint, TLoadedPattern& out);
 
 /// The format LoadPatternText would read `text` as.

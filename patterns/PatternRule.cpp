@@ -1,56 +1,97 @@
-// PatternRule.cpp - tells Conway's rule apart from the other rules pattern files may name.
-#include <cctype>
-#include <cstdint>
-#include <string>
-#include <string_view>
-#include <utility>
+// PatternRule.cpp - reads the rules pattern files name and tells Conway's rule from the others.
+#include "PatternRule.h"
 
-#include "PatternFormats.h"
+#include <cctype>
 
 namespace {
 
+/// How much of a text too long to be a rule a message quotes.
+constexpr size_t QuotedStartLength = 40;
+
+/// The text in lower case without blanks.
+std::string Compact(std::string_view text)
+{
+    std::string compact;
+    for (char c : text) {
+        if (!std::isspace(uint8_t(c)))
+            compact += char(std::tolower(uint8_t(c)));
+    }
+    return compact;
+}
+
 /// The neighbour counts a rule half lists, one bit each; false for anything but the digits 0..8.
-bool DigitSet(std::string_view digits, unsigned& set)
+bool DigitSet(std::string_view digits, uint16_t& set)
 {
     set = 0;
     for (char c : digits) {
         if (c < '0' || c > '8')
             return false;
-        set |= 1u << (c - '0');
+        set = uint16_t(set | 1u << (c - '0'));
     }
     return true;
 }
 
-constexpr unsigned ConwayBirth = 1u << 3;
-constexpr unsigned ConwaySurvival = (1u << 2) | (1u << 3);
+/// "b3/s23", "s23/b3", "b3s23" or one tagged half; each tag at most once.
+bool ReadTaggedHalves(std::string_view rule, TRuleCounts& counts)
+{
+    TRuleCounts found;
+    bool sawBirth = false, sawSurvival = false;
+    while (!rule.empty()) {
+        const bool birth = rule[0] == 'b';
+        bool& saw = birth ? sawBirth : sawSurvival;
+        if ((!birth && rule[0] != 's') || saw)
+            return false;
+        saw = true;
+        rule.remove_prefix(1);
+        size_t end = 0;
+        while (end < rule.size() && std::isdigit(uint8_t(rule[end])))
+            ++end;
+        if (!DigitSet(rule.substr(0, end), birth ? found.Birth : found.Survival))
+            return false;
+        rule.remove_prefix(end);
+        if (rule.starts_with('/')) {
+            rule.remove_prefix(1);
+            if (rule.empty())
+                return false;
+        }
+    }
+    counts = found;
+    return true;
+}
 
 }  // namespace
 
-bool IsConwayRule(std::string_view rule)
+bool ReadRuleCounts(std::string_view text, TRuleCounts& counts)
 {
-    std::string text;
-    for (char c : rule) {
-        if (!std::isspace(uint8_t(c)))
-            text += char(std::tolower(uint8_t(c)));
-    }
-    if (text.empty())
-        return true;
-    const size_t slash = text.find('/');
+    if (text.size() > RuleTextMax)
+        return false;
+    const std::string rule = Compact(text);
+    if (rule.starts_with('b') || rule.starts_with('s'))
+        return ReadTaggedHalves(rule, counts);
+    // Untagged halves give survival first, as the older programs wrote them.
+    const size_t slash = rule.find('/');
     if (slash == std::string::npos)
         return false;
-    // Tagged halves (B3/S23, S23/B3) may come in either order; untagged ones (23/3) give
-    // survival first.
-    std::string_view survival = std::string_view(text).substr(0, slash);
-    std::string_view birth = std::string_view(text).substr(slash + 1);
-    if (survival.starts_with('b') || survival.starts_with('s')) {
-        if (survival.starts_with('b'))
-            std::swap(survival, birth);
-        if (!survival.starts_with('s') || !birth.starts_with('b'))
-            return false;
-        survival.remove_prefix(1);
-        birth.remove_prefix(1);
-    }
-    unsigned survivalSet, birthSet;
-    return DigitSet(survival, survivalSet) && DigitSet(birth, birthSet) &&
-           survivalSet == ConwaySurvival && birthSet == ConwayBirth;
+    TRuleCounts found;
+    if (!DigitSet(std::string_view(rule).substr(0, slash), found.Survival) ||
+        !DigitSet(std::string_view(rule).substr(slash + 1), found.Birth))
+        return false;
+    counts = found;
+    return true;
+}
+
+bool IsConwayRule(std::string_view rule)
+{
+    if (rule.size() <= RuleTextMax && Compact(rule).empty())
+        return true;
+    TRuleCounts counts;
+    return ReadRuleCounts(rule, counts) && counts.Birth == ConwayCounts.Birth &&
+           counts.Survival == ConwayCounts.Survival;
+}
+
+std::string QuotedRule(std::string_view rule)
+{
+    if (rule.size() <= RuleTextMax)
+        return std::string(rule);
+    return std::string(rule.substr(0, QuotedStartLength)) + "...";
 }

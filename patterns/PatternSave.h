@@ -1,17 +1,21 @@
-// PatternSave.h - saves a grid to a pattern file without ever destroying the file it replaces.
+// PatternSave.h - saves a grid to a pattern file, keeping the old file whole wherever the folder allows.
 #pragma once
 
 #include <string>
-
-#include "RleFormat.h"
 
 class TLifeGrid;
 
 enum class TSaveStatus { Saved, CannotOpen, WriteFailed };
 
-/// Writes RLE when the name ends in ".rle" (any case), the native format otherwise. The pattern
-/// goes to a new file in the same folder, which replaces the old file only once it is completely
-/// written, flushed to the disk and closed; a replaced file's permission bits are kept. On any
-/// failure the old file is as it was and no new file is left behind: CannotOpen when the new file
-/// cannot be made (or the name is taken by something other than a file), WriteFailed otherwise.
+/// Writes RLE when the name ends in ".rle" (any case), the native format otherwise. The text is
+/// made in full first. It goes to a new file in the same folder, which replaces the old file only
+/// once it is completely written, flushed to the disk and closed; a replaced file's permission
+/// bits are kept. Symbolic links are followed to the file they name, which need not exist yet, and
+/// stay links. A file the user may not write is refused before anything is made. Where the folder
+/// allows no new file but the old file may be written, the old file is rewritten in place, as
+/// the only way left. Past a file-size limit a write fails like any other. On any failure of the
+/// rename path the old file is as it was and no new file is left behind: CannotOpen when the file
+/// cannot be made or may not be changed (or the name is taken by something other than a file),
+/// with `reason` saying why in the system's words; WriteFailed otherwise.
+TSaveStatus SavePatternFile(const std::string& path, const TLifeGrid& grid, std::string& reason);
 TSaveStatus SavePatternFile(const std::string& path, const TLifeGrid& grid);

@@ -43,6 +43,31 @@ bool TakeKey(std::string_view& text, std::string& key)
     return true;
 }
 
+/// Takes a whole number without a sign off the front of `text`, blanks around it aside.
+bool TakeSize(std::string_view& text)
+{
+    text = TrimBlanks(text);
+    int64_t size = 0;
+    return !text.empty() && text[0] >= '0' && text[0] <= '9' && TakeInteger(text, size);
+}
+
+bool TakeComma(std::string_view& text)
+{
+    text = TrimBlanks(text);
+    if (!text.starts_with(','))
+        return false;
+    text.remove_prefix(1);
+    return true;
+}
+
+/// "x", then "=": a file that has this where its header belongs meant to have one, so its faults
+/// are reported as the header's.
+bool StartsLikeHeader(std::string_view line)
+{
+    line = TrimBlanks(line);
+    return !line.empty() && (line[0] == 'x' || line[0] == 'X') && TrimBlanks(line.substr(1)).starts_with('=');
+}
+
 /// "x = W, y = H" with any further "key = value" pairs; "rule" runs to the line end, since a rule
 /// may itself hold a comma.
 bool ReadHeader(std::string_view line, size_t lineNumber, TPatternInfo& info)
@@ -131,8 +156,14 @@ void TRleBody::Tag(char tag, std::string_view line, size_t& i)
 
 bool IsRleHeader(std::string_view line)
 {
-    line = TrimBlanks(line);
-    return !line.empty() && (line[0] == 'x' || line[0] == 'X') && TrimBlanks(line.substr(1)).starts_with('=');
+    std::string key;
+    if (!TakeKey(line, key) || key != "x" || !TakeSize(line) || !TakeComma(line))
+        return false;
+    if (!TakeKey(line, key) || key != "y" || !TakeSize(line))
+        return false;
+    if (IsBlankLine(line))
+        return true;
+    return TakeComma(line) && TakeKey(line, key) && key == "rule";
 }
 
 bool ReadRleText(std::string_view text, TCellSink& sink, TPatternInfo& info)
@@ -144,7 +175,7 @@ bool ReadRleText(std::string_view text, TCellSink& sink, TPatternInfo& info)
         if (StartsWith(line, "#r"))
             oldStyleRule = std::string(TrimBlanks(line.substr(2)));
     }
-    if (!IsRleHeader(line)) {
+    if (!StartsLikeHeader(line)) {
         info.Error = NoHeader;
         return false;
     }
@@ -215,11 +246,6 @@ void WriteRleRow(const TLifeGrid& grid, int y, int left, int last, TRleLines& li
 }
 
 }  // namespace
-
-bool IsRleName(const std::string& path)
-{
-    return path.size() >= 4 && Lower(std::string_view(path).substr(path.size() - 4)) == ".rle";
-}
 
 bool WriteRle(std::FILE* file, const TLifeGrid& grid)
 {

@@ -1,6 +1,7 @@
 // TextLines.cpp - line walking and number reading for the text pattern readers.
 #include "TextLines.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "PatternCells.h"
@@ -35,6 +36,18 @@ bool IsBlankLine(std::string_view line)
 bool StartsWith(std::string_view text, std::string_view prefix)
 {
     return text.substr(0, prefix.size()) == prefix;
+}
+
+bool HasExtension(std::string_view name, std::string_view extension)
+{
+    if (name.size() < extension.size())
+        return false;
+    const std::string_view tail = name.substr(name.size() - extension.size());
+    for (size_t i = 0; i < tail.size(); ++i) {
+        if (std::tolower(uint8_t(tail[i])) != extension[i])
+            return false;
+    }
+    return true;
 }
 
 bool TakeInteger(std::string_view& text, int64_t& value)

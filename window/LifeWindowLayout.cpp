@@ -2,6 +2,7 @@
 // startup pattern, the canvas and controls made for each layout, and the Cell Size commands.
 #include "LifeWindow.h"
 #include "PatternFile.h"
+#include "PatternLoader.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -117,7 +118,12 @@ void TLifeWindow::LoadStartupPattern()
         Grid.RecomputeBox();
         return;
     }
-    PatternFile = std::fopen(StartupPath.c_str(), "r");
+    // Only a regular file is read, and opening never waits: a named pipe or a device in its place
+    // would freeze the window before it is ever shown. Like a missing file, it is passed over, and
+    // ReadPattern passes over a text with NUL bytes or beyond Load's size cap the same way.
+    TLoadStatus failure;
+    std::string reason;
+    PatternFile = OpenPatternFile(StartupPath, failure, reason);
     if (!PatternFile)
         return;
     leftOut = ReadPattern(PatternFile, Grid, LineBuf);

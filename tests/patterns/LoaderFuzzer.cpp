@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "LifeGrid.h"
+#include "PatternFile.h"
 #include "PatternLoader.h"
 #include "RleFormat.h"
 
@@ -39,6 +40,27 @@ void CheckRleRoundTrip(const TLoadedPattern& pattern)
     Require(found == expected && again.LeftOut == 0);
 }
 
+/// A native text reads the same through ReadPattern on a stream, as the startup file is read, as
+/// through the loader: the same cells, the same count left out, and nothing at all for a text the
+/// loader refuses.
+void CheckStreamReadsAlike(std::string_view text, const TLoadedPattern& pattern, TLoadStatus status)
+{
+    if (text.empty())
+        return;   // fmemopen wants at least one byte; the empty text is read alike by construction
+    std::FILE* file = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+    Require(file != nullptr);
+    TLifeGrid read;
+    char lineBuf[LineBufSize];
+    const uint32_t leftOut = ReadPattern(file, read, lineBuf);
+    std::fclose(file);
+    TLifeGrid loaded;
+    ApplyPattern(pattern, loaded);
+    Require(status == TLoadStatus::Loaded || read.Population == 0);
+    Require(leftOut == pattern.LeftOut && read.Population == loaded.Population);
+    for (auto [x, y] : pattern.Cells)
+        Require(read.CellAt(x, y) >= 16);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -62,6 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The corner is the whole pattern's; cells left out may be the ones that lie on it.
     if (!pattern.Cells.empty() && pattern.Format != TPatternFormat::Native && pattern.LeftOut == 0)
         Require(minX == 1 && minY == 1);
+    if (pattern.Format == TPatternFormat::Native)
+        CheckStreamReadsAlike(text, pattern, status);
     if (status == TLoadStatus::Loaded)
         CheckRleRoundTrip(pattern);
     return 0;

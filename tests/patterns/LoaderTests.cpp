@@ -1,11 +1,12 @@
 // LoaderTests.cpp - the pattern loader: format choice, each format's reader, placement, rules, errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <unistd.h>
 
 #include "LifeGrid.h"
-#include "PatternFormats.h"
 #include "PatternLoader.h"
+#include "PatternRule.h"
 #include "PatternTestSupport.h"
 
 namespace {
@@ -45,6 +46,18 @@ TEST(PatternLoader, PicksTheFormatByContentThenByName)
         {"x.x\n", "glider.rle.lif", TPatternFormat::Native},
         {"#comment\n.*\n", "PATTERN", TPatternFormat::Native},
         {"", "", TPatternFormat::Native},
+        {"#Life 1.05\r\n*\r\n", "", TPatternFormat::Life105},
+        {"#Life 1.06 \n0 0\n", "", TPatternFormat::Life106},
+        {"x = 3, y = 1, rule = B36/S23\n3o!", "", TPatternFormat::Rle},
+        {"x=1 , y=1,rule=\no!", "", TPatternFormat::Rle},
+        // A header is recognised only when the line is exactly one.
+        {"#Life 1.05 saved by hand\nx.x\n", "", TPatternFormat::Native},
+        {"#Life 1.06b\n0 0\n", "", TPatternFormat::Native},
+        {"x=*\n*\n", "", TPatternFormat::Native},
+        {"x = 3, y = 1, z = 2\n", "", TPatternFormat::Native},
+        {"x = -3, y = 1\n", "", TPatternFormat::Native},
+        {"x = 3, y = 1 rule = B3/S23\n", "", TPatternFormat::Native},
+        {"!**\n*\n", "", TPatternFormat::Native},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.Text);
@@ -161,6 +174,9 @@ TEST(PatternLoader, TellsTheRuleAndStillLoads)
         {"#r 23/3\nx = 3, y = 1\n3o!", "23/3", true},
         {"#Life 1.05\n#R 23/36\n***\n", "23/36", false},
         {"#Life 1.05\n#R 23/3\n***\n", "23/3", true},
+        {"#Life 1.05\n#R B234\n#P\n***\n", "B234", false},
+        {"#Life 1.05\n#R s23/b3\n#P 0 0\n***\n", "s23/b3", true},
+        {"#Life 1.05\n#R 23/36\n#N\n***\n", "", true},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.Text);
@@ -174,13 +190,93 @@ TEST(PatternLoader, TellsTheRuleAndStillLoads)
 
 TEST(PatternRule, KnowsConwaysLifeInItsSpellings)
 {
-    for (const char* rule : {"B3/S23", "b3/s23", "23/3", "S23/B3", " b3 / S 23 ", "B3/S32", ""}) {
+    for (const char* rule :
+         {"B3/S23", "b3/s23", "23/3", "S23/B3", " b3 / S 23 ", "B3/S32", "", "B3S23", "s23b3"}) {
         SCOPED_TRACE(rule);
         EXPECT_TRUE(IsConwayRule(rule));
     }
-    for (const char* rule : {"B36/S23", "3/23", "B3/S2", "B3", "23/3/1", "Life", "B3/S23x", "b/s", "23/b3"}) {
+    for (const char* rule : {"B36/S23", "3/23", "B3/S2", "B3", "23/3/1", "Life", "B3/S23x", "b/s", "23/b3",
+                             "B3/B3", "B3/S23/", "B9/S23", "23"}) {
         SCOPED_TRACE(rule);
         EXPECT_FALSE(IsConwayRule(rule));
+    }
+}
+
+TEST(PatternRule, ReadsTheBirthAndSurvivalCounts)
+{
+    const struct {
+        const char* Text;
+        bool Read;
+        uint16_t Birth, Survival;
+    } cases[] = {
+        {"23/3", true, 0x008, 0x00C},     // the old spelling gives survival first
+        {"B234", true, 0x01C, 0x000},     // a birth half alone: nothing survives
+        {"S012345678", true, 0x000, 0x1FF},
+        {"b36 / s23", true, 0x048, 0x00C},
+        {"S23/B36", true, 0x048, 0x00C},
+        {"B3S23", true, 0x008, 0x00C},
+        {"B/S", true, 0x000, 0x000},
+        {"B3/S23:T10,10", false, 0, 0},   // a bounded universe is no rule of ours
+        {"23/3/2", false, 0, 0},
+        {"R2,C0,M1,S2..3,B3..3", false, 0, 0},
+        {"", false, 0, 0},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Text);
+        TRuleCounts counts{0xFFFF, 0xFFFF};
+        ASSERT_EQ(ReadRuleCounts(test.Text, counts), test.Read);
+        if (test.Read) {
+            EXPECT_EQ(counts.Birth, test.Birth);
+            EXPECT_EQ(counts.Survival, test.Survival);
+        }
+    }
+}
+
+TEST(PatternLoader, ReadsLife105AsTheFilesInCirculationWriteIt)
+{
+    const struct {
+        const char* Name;
+        const char* Text;
+        TCellList Cells;
+    } cases[] = {
+        {"a bare #P before the only block", "#Life 1.05\n#D Acorn\n#P\n.*\n...*\n**..***\n",
+         {{2, 1}, {4, 2}, {1, 3}, {2, 3}, {5, 3}, {6, 3}, {7, 3}}},
+        {"a bare #P with blanks after it", "#Life 1.05\r\n#N\r\n#P \r\n*.*\r\n", {{1, 1}, {3, 1}}},
+        {"a bare #P stands at 0 0 beside placed blocks", "#Life 1.05\n#P 2 -1\n*\n#P\n*\n", {{1, 2}, {3, 1}}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        TLoadedPattern pattern;
+        ASSERT_EQ(LoadPatternText(test.Text, "acorn.lif", pattern), TLoadStatus::Loaded) << pattern.Error;
+        EXPECT_EQ(pattern.Format, TPatternFormat::Life105);
+        EXPECT_TRUE(pattern.ConwayRule);
+        TCellList cells = SortedCells(pattern);
+        std::sort(cells.begin(), cells.end());
+        TCellList expected = test.Cells;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(cells, expected);
+    }
+}
+
+TEST(PatternLoader, ReadsALineThatOnlyBeginsLikeAHeaderAsNativeAlongEveryPath)
+{
+    const struct {
+        const char* Text;
+        TCellList Cells;
+    } cases[] = {
+        {"#Life 1.05 saved by hand\nx.x\n.x.\n", {{1, 1}, {3, 1}, {2, 2}}},
+        {"x=*\n*\n", {{1, 1}, {3, 1}, {1, 2}}},
+        {"!**\n*\n", {{2, 1}, {3, 1}, {1, 2}}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Text);
+        TLoadedPattern pattern;
+        ASSERT_EQ(LoadPatternText(test.Text, "hand.LIF", pattern), TLoadStatus::Loaded) << pattern.Error;
+        EXPECT_EQ(pattern.Format, TPatternFormat::Native);
+        EXPECT_EQ(SortedCells(pattern), test.Cells);
+        TLifeGrid grid;
+        EXPECT_EQ(ReadPatternText(test.Text, grid), 0u);
+        EXPECT_EQ(LiveCells(grid), test.Cells);
     }
 }
 
@@ -193,8 +289,8 @@ TEST(PatternLoader, ReportsWhatItCannotMakeSenseOf)
     } cases[] = {
         {"bo$2bo$3o!\n", "glider.rle", "no header"},
         {"#C only comments\n", "glider.rle", "no header"},
-        {"x = 3\n3o!", "", "RLE line 1"},
-        {"x = three, y = 1\n3o!", "", "whole numbers"},
+        {"x = 3\n3o!", "glider.rle", "RLE line 1"},
+        {"x = three, y = 1\n3o!", "glider.rle", "whole numbers"},
         {"x = 3, y = 1\n3o?!", "", "unexpected character ?"},
         {"x = 3, y = 1\n3o\x01!", "", "0x01"},
         {"#Life 1.06\n0 0\n1 x\n", "", "Life 1.06 line 3"},
@@ -217,7 +313,7 @@ TEST(PatternLoader, GivesTheNativeFormatTheCellsReadPatternSets)
     const std::string texts[] = {
         "#Glider\n.*\n..x\n1X*\n\n   o*\n",
         std::string(300, '*') + "\n\t*\r\n#c\n" + std::string(10, '\n') + "..1",
-        std::string("\0*\n", 3) + std::string(260, '\n') + "*",
+        std::string("\x01*\n", 3) + std::string(260, '\n') + "*",
     };
     for (const auto& text : texts) {
         SCOPED_TRACE(text.substr(0, 20));

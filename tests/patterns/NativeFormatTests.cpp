@@ -22,6 +22,14 @@ struct TReadCase {
 
 std::string Repeat(char c, size_t count) { return std::string(count, c); }
 
+std::string Repeated(const std::string& text, size_t count)
+{
+    std::string all;
+    for (size_t i = 0; i < count; ++i)
+        all += text;
+    return all;
+}
+
 /// Text of `rows` lines with a mark in column 1, and a comment line after every tenth.
 std::string MarkedRows(int rows)
 {
@@ -66,7 +74,7 @@ TEST(PatternFile, ReadsLinesByTheirRules)
         {"carriage returns are dead cells", "*\r\n.*\r\n", {{1, 1}, {2, 2}}, 0},
         {"the last line needs no line end", "\n..X", {{3, 2}}, 0},
         {"an empty line is a row", "*\n\n*\n", {{1, 1}, {1, 3}}, 0},
-        {"a NUL byte is a dead column", std::string("\0*\n*", 4), {{2, 1}, {1, 2}}, 0},
+        {"a control byte is a dead column", std::string("\x01*\n*", 4), {{2, 1}, {1, 2}}, 0},
         {"comments only", "#a\n#b*\n", {}, 0},
         {"an empty file", "", {}, 0},
         {"marks beyond column 253 are left out", Repeat('.', 252) + "***\n*", {{253, 1}, {1, 2}}, 2},
@@ -86,7 +94,8 @@ TEST(PatternFile, ALongLineIsOneRow)
         {"300 characters, then a row", "*" + Repeat('.', 254) + "*" + Repeat('.', 43) + "*\n*",
          {{1, 1}, {1, 2}},
          2},
-        {"510 characters, then a row", Repeat('.', 509) + "*\n.*", {{2, 2}}, 1},
+        // Column 510 lies beyond the grid, so the leftmost mark goes to column 1.
+        {"510 characters, then a row", Repeat('.', 509) + "*\n.*", {{1, 2}}, 1},
         {"a # where a read would begin", Repeat('.', LineBufSize) + "#*\n*", {{1, 2}}, 1},
         {"a million marks on one line", Repeat('*', 1000000) + "\n*\n", {}, 1000000 - 253},
     };
@@ -114,6 +123,37 @@ TEST(PatternFile, PlacesRowsUpTo253AndCountsTheRest)
     EXPECT_EQ(grid.RowCount[253], 1);
 }
 
+TEST(PatternFile, APatternThatFitsOnceMovedToTheCornerKeepsEveryCell)
+{
+    const struct {
+        const char* Name;
+        std::string Text;
+        int Left, Top, Right, Bottom;
+        unsigned Population;
+        uint32_t LeftOut;
+    } cases[] = {
+        // Live rows 241..260 of the file, two marks each.
+        {"rows far down", Repeat('\n', 240) + Repeated("**\n", 20), 1, 1, 2, 20, 40, 0},
+        {"columns far right", Repeat('.', 299) + "*.*\n" + Repeat('.', 300) + "*\n", 1, 1, 3, 2, 3, 0},
+        {"a mark near the corner keeps the file's places", "*\n" + Repeat('.', 252) + "*\n",
+         1, 1, 253, 2, 2, 0},
+        // Rows 101..400: what still does not fit is left out, from the top-left mark on.
+        {"too tall even at the corner", Repeat('\n', 100) + MarkedRows(300), 1, 1, 1, 253, 253, 47},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        TLifeGrid grid;
+        EXPECT_EQ(ReadPatternText(test.Text, grid), test.LeftOut);
+        EXPECT_EQ(grid.Population, test.Population);
+        EXPECT_EQ((std::vector<int>{grid.BoxLeft, grid.BoxTop, grid.BoxRight, grid.BoxBottom}),
+                  (std::vector<int>{test.Left, test.Top, test.Right, test.Bottom}));
+        TLoadedPattern loaded;
+        ASSERT_EQ(LoadPatternText(test.Text, "far.lif", loaded), TLoadStatus::Loaded);
+        EXPECT_EQ(SortedCells(loaded), LiveCells(grid));
+        EXPECT_EQ(loaded.LeftOut, test.LeftOut);
+    }
+}
+
 TEST(PatternFile, AddsToWhatTheGridHolds)
 {
     TLifeGrid grid;
@@ -129,7 +169,7 @@ TEST(PatternFile, ReadsBinaryDataWithinTheGridAndTheBuffer)
     std::mt19937 random(7);
     std::string text(200000, '\0');
     for (char& c : text)
-        c = char(random() % 256);
+        c = char(1 + random() % 255);   // no NUL: a text with one is refused whole
     text[0] = '.';   // keeps the loader from taking it for another format
     TLifeGrid grid;
     auto* lineBuf = new char[LineBufSize];   // exactly the lent size, so ASan sees any overrun

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "LifeGrid.h"
 #include "PatternFile.h"
@@ -120,4 +123,53 @@ std::vector<std::string> TTempFolder::Names() const
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+namespace {
+
+/// In the child: drops root's rights for good, groups first, as `setpriv` does.
+bool BecomeOtherUser()
+{
+    return setgroups(0, nullptr) == 0 && setresgid(OtherGroupId, OtherGroupId, OtherGroupId) == 0 &&
+           setresuid(OtherUserId, OtherUserId, OtherUserId) == 0;
+}
+
+void WriteAll(int fd, const std::string& text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
+        if (wrote <= 0)
+            return;
+        done += size_t(wrote);
+    }
+}
+
+}  // namespace
+
+TChildResult RunInChild(const std::function<std::string()>& body, bool asOtherUser)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        throw std::runtime_error("cannot make a pipe");
+    const pid_t child = fork();
+    if (child < 0)
+        throw std::runtime_error("cannot fork");
+    if (child == 0) {
+        close(channel[0]);
+        WriteAll(channel[1], asOtherUser && !BecomeOtherUser() ? "<cannot change user>" : body());
+        _exit(0);   // no test framework teardown, no leak check, in the child
+    }
+    close(channel[1]);
+    TChildResult result;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(channel[0], buffer, sizeof buffer)) > 0)
+        result.Output.append(buffer, size_t(got));
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.Exited = WIFEXITED(status);
+    result.Signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return result;
 }

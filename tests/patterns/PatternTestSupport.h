@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <sys/types.h>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -47,3 +49,19 @@ public:
 private:
     std::filesystem::path Folder;
 };
+
+/// The user and group a child process takes to be an ordinary user ("nobody").
+constexpr uid_t OtherUserId = 65534;
+constexpr gid_t OtherGroupId = 65534;
+
+/// How a child process ended and what its body returned.
+struct TChildResult {
+    bool Exited = false;   ///< ended normally, as opposed to by a signal
+    int Signal = 0;        ///< the signal that ended it, when it did not exit
+    std::string Output;    ///< what the body returned
+};
+
+/// Runs `body` in a child process and reports how it ended. With `asOtherUser` the child first
+/// becomes OtherUserId and OtherGroupId, so file permissions apply to it even when the tests run
+/// as root (it then returns "<cannot change user>" without running the body if that fails).
+TChildResult RunInChild(const std::function<std::string()>& body, bool asOtherUser);

@@ -1,7 +1,10 @@
 // SaveTests.cpp - SavePatternFile: the format by name, and never destroying the file it replaces.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "LifeGrid.h"
 #include "PatternLoader.h"
@@ -19,6 +22,23 @@ mode_t ModeOf(const fs::path& path)
     return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
+/// Saves in a child process under a 1000-byte file-size limit, as under "ulimit -f 1" in a shell:
+/// SIGXFSZ keeps its default action, which ends the process. The child gives the status and
+/// whether the signal's action was as before once the save returned.
+TChildResult SaveUnderSizeLimit(const fs::path& path, const TLifeGrid& grid, bool asOtherUser)
+{
+    return RunInChild(
+        [&] {
+            const rlimit limit{1000, RLIM_INFINITY};
+            std::signal(SIGXFSZ, SIG_DFL);
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return std::string("<cannot set the limit>");
+            const TSaveStatus status = SavePatternFile(path.string(), grid);
+            const bool restored = std::signal(SIGXFSZ, SIG_DFL) == SIG_DFL;
+            return std::to_string(int(status)) + (restored ? " signal restored" : " signal changed");
+        },
+        asOtherUser);
+}
 
 }  // namespace
 
@@ -122,4 +142,181 @@ TEST(PatternSave, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary)
         EXPECT_EQ(FileText(path), old);
     }
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"pattern.lif", "pattern.rle"}));
+}
+
+TEST(PatternSave, KeepsLinksAlsoToAFileNotMadeYet)
+{
+    TTempFolder folder;
+    const fs::path& top = folder.Path();
+    fs::create_directory(top / "a");
+    fs::create_directory(top / "b");
+    fs::create_symlink("later.lif", top / "a" / "link.lif");
+    fs::create_symlink("../b/hop.lif", top / "a" / "chain.lif");
+    fs::create_symlink("end.lif", top / "b" / "hop.lif");
+    TLifeGrid grid;
+    grid.SetCell(2, 2);
+    const struct {
+        const char* Link;
+        fs::path Target;
+    } cases[] = {
+        {"a/link.lif", top / "a" / "later.lif"},
+        {"a/chain.lif", top / "b" / "end.lif"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Link);
+        std::string reason;
+        ASSERT_EQ(SavePatternFile((top / test.Link).string(), grid, reason), TSaveStatus::Saved) << reason;
+        EXPECT_TRUE(fs::is_symlink(top / test.Link));
+        EXPECT_EQ(FileText(test.Target), "*\n");
+    }
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(fs::is_symlink(top / "b" / "hop.lif"));
+}
+
+TEST(PatternSave, RefusesALoopOfLinksWithTheSystemsReason)
+{
+    TTempFolder folder;
+    fs::create_symlink("loop.lif", folder.Path() / "loop.lif");
+    TLifeGrid grid;
+    grid.SetCell(1, 1);
+    std::string reason;
+    EXPECT_EQ(SavePatternFile((folder.Path() / "loop.lif").string(), grid, reason), TSaveStatus::CannotOpen);
+    EXPECT_EQ(reason, "Too many levels of symbolic links");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"loop.lif"}));
+}
+
+TEST(PatternSave, AFileSizeLimitFailsTheWriteInsteadOfEndingTheProgram)
+{
+    TTempFolder folder;
+    const std::string old(5000, 'o');
+    TLifeGrid grid;
+    for (int16_t i = 1; i <= GridMax; ++i)
+        grid.SetCell(i, i);
+    for (const char* name : {"pattern.lif", "pattern.rle"}) {
+        SCOPED_TRACE(name);
+        const fs::path path = folder.Path() / name;
+        WriteFile(path, old);
+        const TChildResult result = SaveUnderSizeLimit(path, grid, false);
+        EXPECT_TRUE(result.Exited) << "ended by signal " << result.Signal;
+        EXPECT_EQ(result.Output, std::to_string(int(TSaveStatus::WriteFailed)) + " signal restored");
+        EXPECT_EQ(FileText(path), old);
+    }
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"pattern.lif", "pattern.rle"}));
+}
+
+namespace {
+
+/// Saves as an ordinary user in folders and files that root has made and handed out.
+class PatternSaveAsUser : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "makes files of another user: run as root, as CI does";
+        ASSERT_EQ(chmod(Top.Path().c_str(), 0755), 0);   // the other user may pass through
+        for (int16_t i = 1; i <= 3; ++i)
+            Grid.SetCell(i, 1);
+    }
+
+    /// A folder of `owner` with `mode`, and in it "old.lif" holding OldText, of `fileOwner` with `fileMode`.
+    fs::path MakeOldFile(const char* folderName, uid_t owner, mode_t mode, uid_t fileOwner, mode_t fileMode)
+    {
+        const fs::path folder = Top.Path() / folderName;
+        fs::create_directory(folder);
+        const fs::path path = folder / "old.lif";
+        WriteFile(path, OldText);
+        EXPECT_EQ(chown(folder.c_str(), owner, owner == 0 ? 0 : OtherGroupId), 0);
+        EXPECT_EQ(chmod(folder.c_str(), mode), 0);
+        EXPECT_EQ(chown(path.c_str(), fileOwner, fileOwner == 0 ? 0 : OtherGroupId), 0);
+        EXPECT_EQ(chmod(path.c_str(), fileMode), 0);
+        return path;
+    }
+
+    /// The status and reason SavePatternFile gives the other user, as "<status> <reason>".
+    std::string SaveAsOtherUser(const fs::path& path)
+    {
+        const TChildResult result = RunInChild(
+            [&] {
+                std::string reason;
+                const TSaveStatus status = SavePatternFile(path.string(), Grid, reason);
+                return std::to_string(int(status)) + " " + reason;
+            },
+            true);
+        return result.Exited ? result.Output : "<ended by signal " + std::to_string(result.Signal) + ">";
+    }
+
+    static std::vector<std::string> NamesIn(const fs::path& folder)
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    const std::string OldText = "old pattern\n";
+    TTempFolder Top;
+    TLifeGrid Grid;
+};
+
+}  // namespace
+
+TEST_F(PatternSaveAsUser, RefusesAFileTheUserMayNotWriteAndChangesNothing)
+{
+    const struct {
+        const char* Name;
+        uid_t FolderOwner;
+        mode_t FolderMode;
+        uid_t FileOwner;
+        mode_t FileMode;
+    } cases[] = {
+        {"own file, read-only", OtherUserId, 0755, OtherUserId, 0444},
+        {"root's file in a folder anyone may write", 0, 0777, 0, 0644},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const fs::path path =
+            MakeOldFile(test.Name, test.FolderOwner, test.FolderMode, test.FileOwner, test.FileMode);
+        EXPECT_EQ(SaveAsOtherUser(path), std::to_string(int(TSaveStatus::CannotOpen)) + " Permission denied");
+        EXPECT_EQ(FileText(path), OldText);
+        struct stat info;
+        ASSERT_EQ(stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, test.FileOwner);
+        EXPECT_EQ(info.st_mode & 07777, test.FileMode);
+        EXPECT_EQ(NamesIn(path.parent_path()), std::vector<std::string>{"old.lif"});
+    }
+}
+
+TEST_F(PatternSaveAsUser, SavesInPlaceWhereTheFolderAllowsNoNewFile)
+{
+    const fs::path path = MakeOldFile("roots-folder", 0, 0755, OtherUserId, 0640);
+    struct stat before, after;
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    EXPECT_EQ(SaveAsOtherUser(path), std::to_string(int(TSaveStatus::Saved)) + " ");
+    EXPECT_EQ(FileText(path), "***\n");
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, OtherUserId);
+    EXPECT_EQ(after.st_mode & 07777, mode_t(0640));
+    EXPECT_EQ(NamesIn(path.parent_path()), std::vector<std::string>{"old.lif"});
+}
+
+TEST_F(PatternSaveAsUser, CannotMakeANewFileInAFolderTheUserMayNotWrite)
+{
+    const fs::path folder = Top.Path() / "roots-folder";
+    fs::create_directory(folder);
+    EXPECT_EQ(SaveAsOtherUser(folder / "new.lif"),
+              std::to_string(int(TSaveStatus::CannotOpen)) + " Permission denied");
+    EXPECT_TRUE(fs::is_empty(folder));
+}
+
+TEST_F(PatternSaveAsUser, InPlaceASizeLimitLeavesTheOldFileWhole)
+{
+    const fs::path path = MakeOldFile("roots-folder", 0, 0755, OtherUserId, 0640);
+    for (int16_t i = 1; i <= GridMax; ++i)
+        Grid.SetCell(i, i);
+    const TChildResult result = SaveUnderSizeLimit(path, Grid, true);
+    EXPECT_TRUE(result.Exited) << "ended by signal " << result.Signal;
+    EXPECT_EQ(result.Output, std::to_string(int(TSaveStatus::WriteFailed)) + " signal restored");
+    EXPECT_EQ(FileText(path), OldText);
+    EXPECT_EQ(NamesIn(path.parent_path()), std::vector<std::string>{"old.lif"});
 }

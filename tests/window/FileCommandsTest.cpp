@@ -1,6 +1,7 @@
 // FileCommandsTest.cpp - the File menu: Load, Save, Save As, Erase all and Center, with their dialogs and messages.
 #include "WindowFixture.h"
 #include "FileSizeLimit.h"
+#include "../patterns/PipeFeeder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -76,6 +77,13 @@ protected:
     {
         PlatformTesting::AnswerNextFileDialog(path);
         Command(CM_LOAD);
+    }
+
+    /// Writes `text` to a file of that name in the folder and loads it through the Load command.
+    void LoadText(const std::string& name, const std::string& text)
+    {
+        WriteText(Folder.File(name), text);
+        Load(Folder.File(name));
     }
 
     static const std::vector<PlatformTesting::TShownMessage>& Messages() { return PlatformTesting::ShownMessages(); }
@@ -228,23 +236,37 @@ TEST_F(FileCommands, LoadWarnsOnceAboutMarksBeyondTheLargestGrid)
     EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(FileCommands, LoadReadsRleAndTellsOfAnotherRule)
+TEST_F(FileCommands, LoadReadsRleAndLife105AndTellsOfAnotherRule)
 {
-    const struct { const char* Rule; const char* Notice; } Cases[] = {
-        {"B3/S23", nullptr},
-        {"B36/S23", "This pattern's rule is B36/S23; it runs here under Conway's rule B3/S23."},
+    const std::string glider = "bo$2bo$3o!\n";
+    const std::string acorn = "#P\n.*\n...*\n**..***\n";   // a bare #P, as many files in circulation have
+    const struct {
+        const char* Name;
+        std::string Text;
+        unsigned Population;
+        int16_t Left, Top, TopCellX;
+        const char* Notice;
+    } Cases[] = {
+        // 49 x 33 visible: a glider moves right by 23 and down by 15, an acorn (7 x 3) by 21 and 15.
+        {"glider.rle", "#N Glider\nx = 3, y = 3, rule = B3/S23\n" + glider, 5, 24, 16, 25, nullptr},
+        {"glider.rle", "#N Glider\nx = 3, y = 3, rule = B36/S23\n" + glider, 5, 24, 16, 25,
+         "This pattern's rule is B36/S23; it runs here under Conway's rule B3/S23."},
+        {"acorn.lif", "#Life 1.05\n#D Acorn\n" + acorn, 7, 22, 16, 23, nullptr},
+        {"acorn.lif", "#Life 1.05\n#R 23/3\n" + acorn, 7, 22, 16, 23, nullptr},
+        {"acorn.lif", "#Life 1.05\n#R B234\n" + acorn, 7, 22, 16, 23,
+         "This pattern's rule is B234; it runs here under Conway's rule B3/S23."},
     };
     for (const auto& test : Cases) {
-        SCOPED_TRACE(test.Rule);
+        SCOPED_TRACE(test.Text);
         TLifeWindow& window = ShowQuiet();
         PlatformTesting::ClearShown();
-        const std::string path = Folder.File("glider.rle");
-        WriteText(path, std::string("#N Glider\nx = 3, y = 3, rule = ") + test.Rule + "\nbo$2bo$3o!\n");
+        const std::string path = Folder.File(test.Name);
+        WriteText(path, test.Text);
         Load(path);
-        EXPECT_EQ(window.Grid.Population, 5u);
-        EXPECT_EQ(window.Grid.BoxLeft, 24);
-        EXPECT_EQ(window.Grid.BoxTop, 16);
-        EXPECT_EQ(window.Grid.CellAt(25, 16), 0x10);
+        EXPECT_EQ(window.Grid.Population, test.Population);
+        EXPECT_EQ(window.Grid.BoxLeft, test.Left);
+        EXPECT_EQ(window.Grid.BoxTop, test.Top);
+        EXPECT_EQ(window.Grid.CellAt(test.TopCellX, test.Top), 0x10);
         if (!test.Notice) {
             EXPECT_TRUE(Messages().empty());
             continue;
@@ -261,9 +283,17 @@ TEST_F(FileCommands, LoadThatCannotReadTheFileKeepsTheGridAndItsGeneration)
     const std::string bad = Folder.File("bad.rle");
     WriteText(bad, "x = 3, y = 3\nbo$2bo$3o%!\n");
     const std::string missing = Folder.File("no/such.lif");
+    const std::string pipe = Folder.File("pipe.lif");
+    // Were Load to wait in open() for a writer, the feeder would hand it a glider.
+    TPipeFeeder feeder(pipe, ".*\n..*\n***\n");
+    ASSERT_TRUE(feeder.Made);
+    const std::string binary = Folder.File("noise.lif");
+    WriteText(binary, std::string("*x*\0**\n1X1\n", 12));
     const struct { const char* Name; std::string Path; std::string Prefix; } Cases[] = {
         {"malformed RLE", bad, "Can't read file " + bad + ": "},
-        {"missing file", missing, "Can't open file " + missing},
+        {"missing file", missing, "Can't open file " + missing + ": No such file or directory"},
+        {"named pipe", pipe, "Can't read file " + pipe + ": it is a named pipe, not a file"},
+        {"NUL bytes", binary, "Can't read file " + binary + ": not a text file"},
     };
     for (const auto& test : Cases) {
         SCOPED_TRACE(test.Name);
@@ -297,13 +327,37 @@ TEST_F(FileCommands, MalformedRleNamesTheLoadersReason)
     EXPECT_NE(text.find("line 2", prefix.size()), std::string::npos) << text;
 }
 
+TEST_F(FileCommands, LoadQuotesARuleTooLongToBeOneShort)
+{
+    TLifeWindow& window = ShowQuiet();
+    LoadText("long-rule.rle", "x = 3, y = 1, rule = B3/S23" + std::string(1000000, '3') + "\n3o!\n");
+    EXPECT_EQ(window.Grid.Population, 3u);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].Text, "This pattern's rule is B3/S23" + std::string(34, '3') +
+                                      "...; it runs here under Conway's rule B3/S23.");
+}
+
+TEST_F(FileCommands, LoadKeepsANativePatternThatFitsOnceMovedToTheCorner)
+{
+    TLifeWindow& window = ShowQuiet();
+    // Live rows 241..260 of the file: 20 rows against 33 visible.
+    std::string text(240, '\n');
+    for (int row = 241; row <= 260; ++row)
+        text += "**\n";
+    LoadText("far.lif", text);
+    EXPECT_EQ(window.Grid.Population, 40u);
+    EXPECT_EQ(window.Grid.BoxTop, 8);
+    EXPECT_EQ(window.Grid.BoxBottom, 27);
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(FileCommands, LongPathsAreShownWhole)
 {
     ShowQuiet();
     const std::string path = Folder.File(std::string(200, 'd') + "/" + std::string(150, 'f') + ".lif");
     Load(path);
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0].Text, "Can't open file " + path);
+    EXPECT_EQ(Messages()[0].Text, "Can't open file " + path + ": No such file or directory");
 }
 
 // Save and Save As ---------------------------------------------------------------------------------
@@ -412,6 +466,22 @@ TEST_F(FileCommands, FailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile)
     EXPECT_EQ(Messages()[0].Style, UINT(MB_OK));
 }
 
+TEST_F(FileCommands, SaveAsThroughALinkToAFileNotMadeYetKeepsTheLink)
+{
+    TLifeWindow& window = ShowQuiet();
+    Place(1, 1, {"OO"});
+    const std::string link = Folder.File("link.lif");
+    fs::create_symlink("later.lif", link);
+    PlatformTesting::AnswerNextFileDialog(link);
+    PlatformTesting::AnswerNextDialog(IDOK);   // the name is taken, by the link
+    Command(CM_SAVEAS);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadText(Folder.File("later.lif")), "**\n");
+    EXPECT_EQ(window.FileName, link);
+    EXPECT_EQ(Folder.Entries(), (std::vector<std::string>{"later.lif", "link.lif"}));
+}
+
 TEST_F(FileCommands, SaveAsThatCannotWriteKeepsTheNewNameAndSaveGrey)
 {
     TLifeWindow& window = ShowQuiet();
@@ -422,7 +492,7 @@ TEST_F(FileCommands, SaveAsThatCannotWriteKeepsTheNewNameAndSaveGrey)
     EXPECT_EQ(window.FileName, path);
     EXPECT_TRUE(PlatformTesting::MenuItemGrayed(window.HWindow, CM_SAVE));
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0].Text, "Can't open file " + path);
+    EXPECT_EQ(Messages()[0].Text, "Can't open file " + path + ": No such file or directory");
     EXPECT_EQ(Messages()[0].Caption, "Conway's LIFE");
     EXPECT_FALSE(fs::exists(Folder.File("missing")));
 }
@@ -533,6 +603,57 @@ TEST_F(StartupFile, ThatCannotBeReadIsReportedAndTheGridStartsEmpty)
         EXPECT_EQ(Messages()[0].Text.rfind(test.Prefix, 0), 0u) << Messages()[0].Text;
         EXPECT_EQ(Messages()[0].Caption, "Conway's LIFE");
     }
+}
+
+TEST_F(StartupFile, ThatIsANamedPipeIsRefusedWithoutWaiting)
+{
+    const std::string pipe = Folder.File("pipe.lif");
+    TPipeFeeder feeder(pipe, "***\n");
+    ASSERT_TRUE(feeder.Made);
+    TLifeWindow& window = ShowWith(pipe);
+    EXPECT_EQ(window.Grid.Population, 0u);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].Text, "Can't read file " + pipe + ": it is a named pipe, not a file");
+}
+
+// The startup file MOSSBANK.LIF ------------------------------------------------------------------
+
+TEST_F(FileCommands, StartupFileThatIsNoPatternFileIsPassedOverSilently)
+{
+    const std::string pipe = Folder.File("pipe-MOSSBANK.LIF");
+    TPipeFeeder feeder(pipe, "***\n");
+    ASSERT_TRUE(feeder.Made);
+    const std::string random = Folder.File("random-MOSSBANK.LIF");
+    fs::create_symlink("/dev/urandom", random);
+    const std::string binary = Folder.File("binary-MOSSBANK.LIF");
+    WriteText(binary, std::string("***\n\0\n", 6));
+    const struct { const char* Name; std::string Path; } Cases[] = {
+        {"a named pipe", pipe},
+        {"a text with a NUL byte", binary},
+        {"a link to an endless device", random},
+    };
+    for (const auto& test : Cases) {
+        SCOPED_TRACE(test.Name);
+        PlatformTesting::ClearShown();
+        TLifeWindow& window = Show(400, 300, test.Path);
+        EXPECT_EQ(window.Grid.Population, 0u);
+        EXPECT_EQ(window.VisibleCols, 49);
+        EXPECT_TRUE(Messages().empty());
+    }
+}
+
+TEST_F(FileCommands, StartupFileFarFromTheCornerIsShownWhole)
+{
+    std::string text(240, '\n');
+    for (int row = 241; row <= 260; ++row)
+        text += std::string(300, '.') + "**\n";
+    const std::string path = Folder.File("MOSSBANK.LIF");
+    WriteText(path, text);
+    TLifeWindow& window = Show(400, 300, path);
+    EXPECT_EQ(window.Grid.Population, 40u);
+    EXPECT_EQ(window.Grid.BoxLeft, 25);
+    EXPECT_EQ(window.Grid.BoxTop, 8);
+    EXPECT_TRUE(Messages().empty());
 }
 
 } // namespace

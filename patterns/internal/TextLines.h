@@ -28,6 +28,8 @@ constexpr bool IsBlank(char c)
 std::string_view TrimBlanks(std::string_view text);
 bool IsBlankLine(std::string_view line);
 bool StartsWith(std::string_view text, std::string_view prefix);
+/// True when the name ends in `extension`, given in lower case, in any case: "GLIDER.RLE" ends in ".rle".
+bool HasExtension(std::string_view name, std::string_view extension);
 
 /// Reads an optionally signed whole number after any blanks and removes it from `text`. False when
 /// there is none, or when it lies beyond +-PositionCap, where no pattern of ours could reach it.

@@ -21,14 +21,12 @@ using TFormatReader = bool (*)(std::string_view text, TCellSink& sink, TPatternI
 bool ReadRleText(std::string_view text, TCellSink& sink, TPatternInfo& info);
 /// Plaintext (.cells): "!" lines are comments, "O" live, any other character dead.
 bool ReadPlaintextText(std::string_view text, TCellSink& sink, TPatternInfo& info);
-/// Life 1.05: "#D", "#N", "#R" lines and "#P x y" blocks of "*" (live) and "." rows.
+/// Life 1.05: "#D" lines, "#N" (Conway's rule) or "#R" (the rule named), and "#P x y" blocks of
+/// "*" (live) and "." rows; a bare "#P" is a block at 0 0.
 bool ReadLife105Text(std::string_view text, TCellSink& sink, TPatternInfo& info);
 /// Life 1.06: one "x y" pair of whole numbers per live cell.
 bool ReadLife106Text(std::string_view text, TCellSink& sink, TPatternInfo& info);
 
-/// True for an RLE header line: "x", then "=", blanks aside.
+/// True when the line is exactly an RLE header, "x = W, y = H" with an optional ", rule = R", W
+/// and H whole numbers; blanks aside, key names in any case.
 bool IsRleHeader(std::string_view line);
-
-/// True when `rule` names Conway's Life, B3/S23, in any of its usual spellings (B3/S23, S23/B3,
-/// 23/3), case and blanks aside; an empty rule is Conway's too.
-bool IsConwayRule(std::string_view rule);

@@ -1,0 +1,116 @@
+// NativeScanner.h - the native pattern text's one reader: its line rules, fed in pieces of any size,
+// and the two passes that place its marks, shared by the stream and the in-memory front ends.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "LifeGrid.h"
+
+/// Why a text with a NUL byte in it is refused, whatever its format.
+constexpr const char* NotTextReason = "not a text file";
+
+/// "1", "x", "X" and "*" are live; every other byte, carriage return included, is dead.
+constexpr bool IsNativeLiveMark(char c)
+{
+    return c == '1' || c == 'x' || c == 'X' || c == '*';
+}
+
+/// Follows lines across the pieces it is fed, so a line is one row whatever its length and
+/// wherever a piece happens to end. A line whose first character is "#" is a comment; every other
+/// line, an empty one included, is the next row. Each live mark is reported as (column, row), both
+/// 1-based, with no limit: the caller decides what fits. Keeps no text, so memory stays bounded.
+class TNativeScanner {
+public:
+    template <class TMark>
+    void Feed(const char* data, size_t size, TMark&& mark)
+    {
+        for (size_t i = 0; i < size; ++i) {
+            const char c = data[i];
+            if (c == '\n') {
+                Row += Comment ? 0 : 1;
+                Comment = false;
+                LineStart = true;
+                continue;
+            }
+            if (LineStart) {
+                LineStart = false;
+                Column = 0;
+                Comment = c == '#';
+            }
+            if (Comment)
+                continue;
+            ++Column;
+            if (IsNativeLiveMark(c))
+                mark(Column, Row);
+        }
+    }
+
+private:
+    uint64_t Row = 1;        // row of the line being read
+    uint64_t Column = 0;     // characters of that line seen so far
+    bool LineStart = true;
+    bool Comment = false;
+};
+
+/// The first pass over a native text: whether it is text at all, and where its marks lie.
+class TNativeSurvey {
+public:
+    void Feed(const char* data, size_t size)
+    {
+        HasNul = HasNul || std::memchr(data, '\0', size) != nullptr;
+        Scanner.Feed(data, size, [this](uint64_t x, uint64_t y) {
+            Extent(x, MinX, MaxX);
+            Extent(y, MinY, MaxY);
+        });
+    }
+
+    /// The file's column that lands on the grid's column 1: the file's own column 1 while every
+    /// mark lies within the grid, else the leftmost mark's, so that a pattern that fits once moved
+    /// to the corner keeps every cell. OriginY is the same for rows.
+    uint64_t OriginX() const { return MaxX <= uint64_t(GridMax) ? 1 : MinX; }
+    uint64_t OriginY() const { return MaxY <= uint64_t(GridMax) ? 1 : MinY; }
+
+    bool HasNul = false;
+
+private:
+    static void Extent(uint64_t position, uint64_t& min, uint64_t& max)
+    {
+        min = position < min ? position : min;
+        max = position > max ? position : max;
+    }
+
+    TNativeScanner Scanner;
+    uint64_t MinX = UINT64_MAX, MinY = UINT64_MAX;
+    uint64_t MaxX = 0, MaxY = 0;
+};
+
+/// Reads a native text in two passes: the first makes sure it is text and finds where its marks
+/// lie, the second places them, so nothing is set for a text that is refused. `pieces(feed)` hands
+/// `feed(data, size)` the whole text from its start, in pieces of any size, and returns nullptr, or
+/// the reason it could not; it is called twice. `set(x, y)` gets each mark that lands within
+/// 1..GridMax both ways; the others are counted in `leftOut`. Returns nullptr, or why the text was
+/// refused (then nothing was set if the first pass refused it).
+template <class TPieces, class TSet>
+const char* ReadNativeText(TPieces&& pieces, TSet&& set, uint64_t& leftOut)
+{
+    leftOut = 0;
+    TNativeSurvey survey;
+    if (const char* refusal = pieces([&](const char* data, size_t size) { survey.Feed(data, size); }))
+        return refusal;
+    if (survey.HasNul)
+        return NotTextReason;
+    const uint64_t originX = survey.OriginX(), originY = survey.OriginY();
+    TNativeScanner scanner;
+    auto place = [&](uint64_t x, uint64_t y) {
+        // A text that changed between the passes may put marks anywhere; the test keeps them all safe.
+        const bool fits = x >= originX && y >= originY && x - originX < uint64_t(GridMax) &&
+                          y - originY < uint64_t(GridMax);
+        if (fits)
+            set(int16_t(x - originX + 1), int16_t(y - originY + 1));
+        else
+            ++leftOut;
+    };
+    return pieces([&](const char* data, size_t size) { scanner.Feed(data, size, place); });
+}
