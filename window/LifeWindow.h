@@ -88,6 +88,14 @@ public:
     void Redraw();
     void DrawSelection(int16_t show, int16_t left, int16_t top, int16_t right, int16_t bottom);
     void DrawMarker(int16_t show, int16_t column, int16_t row);
+    /// The outline around SelRect, drawn (show 1) or painted over (show 0).
+    void DrawSelection(int16_t show);
+    /// Paints the selection outline over and forgets the selection; nothing when none is shown.
+    void HideSelection();
+    /// Paints the marker over and forgets it; nothing when none is placed.
+    void HideMarker();
+    /// Draws the selection outline and the marker again where they are shown.
+    void ShowOverlays();
     void DrawStatusFrame(HDC dc, const TRect16& rect);
     /// Formats "Pop:  N    Gen:  N" from the grid into StatusText.
     void FormatStatusText();
@@ -136,14 +144,15 @@ public:
     void HelpIndex();
     void AboutBox();
 
-    // The window's state, in declaration order.
+    // The window's state, in declaration order. The options, the flags and the bar's measures
+    // have no initialisers here: the constructor sets each, in the order it documents.
     TLifeGrid Grid;
     TCellSprite* Sprites[SpriteCount] = {};
     TCanvasBitmap* Canvas = nullptr;
-    int16_t CellPitch = 8;
-    int16_t CellSizeCmd = 113;
-    int16_t ColorIndex = 0;
-    int16_t ColorCmd = 147;
+    int16_t CellPitch;
+    int16_t CellSizeCmd;
+    int16_t ColorIndex;
+    int16_t ColorCmd;
     int16_t ClientWidth = 0;
     int16_t ClientHeight = 0;
     int16_t CanvasWidth = 1;
@@ -159,39 +168,39 @@ public:
     HDC TempDC = nullptr;
     TRect16 StatusRect;
     TEXTMETRIC TextMetrics;
-    int16_t ButtonHeight = 0;
-    int16_t ButtonWidth = 0;
-    int16_t BarHeight = 0;
-    int16_t TextInset = 0;
-    int16_t Running = 0;
-    int16_t TimingCmd = 122;
+    int16_t ButtonHeight;
+    int16_t ButtonWidth;
+    int16_t BarHeight;
+    int16_t TextInset;
+    int16_t Running;
+    int16_t TimingCmd;
     std::string FileSpec;       ///< path of the Load dialog: the filter on entry, the chosen file after
     std::string FileName;       ///< the file Save writes
     std::FILE* PatternFile = nullptr;
     char LineBuf[256] = {};
-    int16_t Selecting = 0;
-    int16_t Drawing = 0;
-    int16_t SelectionShown = 0;
-    int16_t ClipboardFull = 0;
-    int16_t MarkerShown = 0;
+    int16_t Selecting;
+    int16_t Drawing;
+    int16_t SelectionShown;
+    int16_t ClipboardFull;
+    int16_t MarkerShown;
     int16_t AnchorX = 0, AnchorY = 0;
     int16_t DragX = 0, DragY = 0;
     HPEN GridPen = nullptr;
     TRect16 SelRect;
-    int16_t SizeType = 0;
-    int16_t PrevSizeType = 0;
+    int16_t SizeType;
+    int16_t PrevSizeType;
     TRect16 ClipRect;
     int16_t MarkerX = 0, MarkerY = 0;
-    int16_t ShowGrid = 0;
-    int16_t ReverseButtons = 0;
-    int16_t DrawAdds = 0;
-    int16_t DrawErases = 0;
-    int16_t DirtyValid = 0;
+    int16_t ShowGrid;
+    int16_t ReverseButtons;
+    int16_t DrawAdds;
+    int16_t DrawErases;
+    int16_t DirtyValid;
     TRect16 DirtyRect;
     TApplication* App = nullptr;
-    int16_t FirstSize = 1;
-    int16_t NotifyTruncation = 1;
-    int16_t Busy = 0;
+    int16_t FirstSize;
+    int16_t NotifyTruncation;
+    int16_t Busy;
 
     // Beyond the classic window: a pattern named on the command line replaces the startup file.
     std::string StartupPath = StartupFileName;

@@ -57,10 +57,7 @@ void TLifeWindow::Redraw()
             DrawGridLines(whole, left, top, right, bottom);
         CopyCanvasToWindow(whole, left, top, right, bottom);
     }
-    if (SelectionShown == 1)
-        DrawSelection(1, SelRect.left, SelRect.top, SelRect.right, SelRect.bottom);
-    if (MarkerShown == 1)
-        DrawMarker(1, int16_t(MarkerX - 1), int16_t(MarkerY - 1));
+    ShowOverlays();
     ShowStatusText();
     DirtyValid = 0;
 }
@@ -145,6 +142,35 @@ void TLifeWindow::DrawSelection(int16_t show, int16_t left, int16_t top, int16_t
     TempDC = nullptr;
 }
 
+void TLifeWindow::DrawSelection(int16_t show)
+{
+    DrawSelection(show, SelRect.left, SelRect.top, SelRect.right, SelRect.bottom);
+}
+
+void TLifeWindow::HideSelection()
+{
+    if (SelectionShown != 1)
+        return;
+    DrawSelection(0);
+    SelectionShown = 0;
+}
+
+void TLifeWindow::HideMarker()
+{
+    if (MarkerShown != 1)
+        return;
+    DrawMarker(0, int16_t(MarkerX - 1), int16_t(MarkerY - 1));
+    MarkerShown = 0;
+}
+
+void TLifeWindow::ShowOverlays()
+{
+    if (SelectionShown == 1)
+        DrawSelection(1);
+    if (MarkerShown == 1)
+        DrawMarker(1, int16_t(MarkerX - 1), int16_t(MarkerY - 1));
+}
+
 void TLifeWindow::DrawMarker(int16_t show, int16_t column, int16_t row)
 {
     TBusyHold hold(Busy);
@@ -197,10 +223,7 @@ void TLifeWindow::DrawStatusFrame(HDC dc, const TRect16& rect)
 void TLifeWindow::Paint(HDC dc, PAINTSTRUCT&)
 {
     TBusyHold hold(Busy);
-    if (SelectionShown == 1)
-        DrawSelection(1, SelRect.left, SelRect.top, SelRect.right, SelRect.bottom);
-    if (MarkerShown == 1)
-        DrawMarker(1, int16_t(MarkerX - 1), int16_t(MarkerY - 1));
+    ShowOverlays();
     DrawStatusFrame(dc, StatusRect);
     if (StatusStatic->HWindow)
         SetWindowText(StatusStatic->HWindow, StatusText);

@@ -142,14 +142,8 @@ void TLifeWindow::BeginSelection(int16_t x, int16_t y)
     }
     AnchorX = DragX = col;
     AnchorY = DragY = row;
-    if (SelectionShown == 1) {
-        DrawSelection(0, SelRect.left, SelRect.top, SelRect.right, SelRect.bottom);
-        SelectionShown = 0;
-    }
-    if (MarkerShown == 1) {
-        DrawMarker(0, int16_t(MarkerX - 1), int16_t(MarkerY - 1));
-        MarkerShown = 0;
-    }
+    HideSelection();
+    HideMarker();
     UpdateMenu();
     Selecting = 1;
     SetCapture(HWindow);
@@ -168,12 +162,8 @@ void TLifeWindow::PlaceMarker(int16_t x, int16_t y)
     int16_t col = 0, row = 0;
     if (!PressHit(*this, x, y, col, row))
         return;
-    if (SelectionShown == 1) {
-        DrawSelection(0, SelRect.left, SelRect.top, SelRect.right, SelRect.bottom);
-        SelectionShown = 0;
-    }
-    if (MarkerShown == 1)
-        DrawMarker(0, int16_t(MarkerX - 1), int16_t(MarkerY - 1));
+    HideSelection();
+    HideMarker();
     DrawMarker(1, col, row);
     MarkerX = int16_t(col + 1);
     MarkerY = int16_t(row + 1);
@@ -208,12 +198,12 @@ void TLifeWindow::StretchSelection(int col, int row)
     AnchorX = AnchorX > lastCol ? int16_t(lastCol) : AnchorX;
     AnchorY = AnchorY > lastRow ? int16_t(lastRow) : AnchorY;
     if (SelectionShown == 1)
-        DrawSelection(0, SelRect.left, SelRect.top, SelRect.right, SelRect.bottom);
+        DrawSelection(0);
     SelRect.left = AnchorX < DragX ? AnchorX : DragX;
     SelRect.top = AnchorY < DragY ? AnchorY : DragY;
     SelRect.right = AnchorX > DragX ? AnchorX : DragX;
     SelRect.bottom = AnchorY > DragY ? AnchorY : DragY;
-    DrawSelection(1, SelRect.left, SelRect.top, SelRect.right, SelRect.bottom);
+    DrawSelection(1);
     if (SelectionShown == 0) {
         SelectionShown = 1;
         UpdateMenu();

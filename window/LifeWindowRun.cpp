@@ -44,14 +44,8 @@ void TLifeWindow::WMTimer(TMessage&)
 
 void TLifeWindow::StartClicked()
 {
-    if (MarkerShown == 1) {
-        DrawMarker(0, int16_t(MarkerX - 1), int16_t(MarkerY - 1));
-        MarkerShown = 0;
-    }
-    if (SelectionShown == 1) {
-        DrawSelection(0, SelRect.left, SelRect.top, SelRect.right, SelRect.bottom);
-        SelectionShown = 0;
-    }
+    HideMarker();
+    HideSelection();
     UpdateMenu();
     // The click gave the focus to the button; the keys belong to the window.
     SetFocus(HWindow);

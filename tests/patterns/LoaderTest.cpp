@@ -1,4 +1,4 @@
-// LoaderTests.cpp - the pattern loader: format choice, each format's reader, placement, rules, errors.
+// LoaderTest.cpp - the pattern loader: format choice, each format's reader, placement, rules, errors.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// WriterTests.cpp - the RLE writer, round trips between formats, and writers that cannot write.
+// WriterTest.cpp - the RLE writer, round trips between formats, and writers that cannot write.
 #include <gtest/gtest.h>
 
 #include <cerrno>

@@ -1,4 +1,4 @@
-// StepTests.cpp - Step on small hand-worked cases: the rule, the seams, narrow tori, ages and counters.
+// StepTest.cpp - Step on small hand-worked cases: the rule, the seams, narrow tori, ages and counters.
 #include "GridTestSupport.h"
 
 namespace {

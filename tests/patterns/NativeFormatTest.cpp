@@ -1,4 +1,4 @@
-// NativeFormatTests.cpp - ReadPattern and WritePattern: the line rules, the limits and the writer.
+// NativeFormatTest.cpp - ReadPattern and WritePattern: the line rules, the limits and the writer.
 #include <gtest/gtest.h>
 
 #include <cstring>

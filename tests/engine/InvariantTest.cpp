@@ -1,4 +1,4 @@
-// InvariantTests.cpp - random sequences of every grid operation, the invariants checked after each one.
+// InvariantTest.cpp - random sequences of every grid operation, the invariants checked after each one.
 #include "GridTestSupport.h"
 
 #include <sstream>

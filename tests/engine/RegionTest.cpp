@@ -1,4 +1,4 @@
-// RegionTests.cpp - cut, copy, flips, rotation, clearing and pasting of rectangles, sound and unsound corners.
+// RegionTest.cpp - cut, copy, flips, rotation, clearing and pasting of rectangles, sound and unsound corners.
 #include "GridTestSupport.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-// StepDifferentialTests.cpp - Step beside the plain reference stepper: random soups over tori of many shapes and rules, cells at the seams, gliders across the corners.
+// StepDifferentialTest.cpp - Step beside the plain reference stepper: random soups over tori of many shapes and rules, cells at the seams, gliders across the corners.
 #include "GridTestSupport.h"
 #include "ReferenceLife.h"
 

@@ -1,4 +1,4 @@
-// CellTests.cpp - construction, SetCell, ClearCell, RecomputeBox and Reset of TLifeGrid.
+// CellTest.cpp - construction, SetCell, ClearCell, RecomputeBox and Reset of TLifeGrid.
 #include "GridTestSupport.h"
 
 #include <numeric>

@@ -1,4 +1,4 @@
-// ShiftTests.cpp - the four shifts, Truncate, MoveToCorner, CenterIn and the window's fitting sequence.
+// ShiftTest.cpp - the four shifts, Truncate, MoveToCorner, CenterIn and the window's fitting sequence.
 #include "GridTestSupport.h"
 
 namespace {

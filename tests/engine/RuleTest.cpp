@@ -1,4 +1,4 @@
-// RuleTests.cpp - reading and writing Life-like rules: the accepted forms, malformed text and birth on 0.
+// RuleTest.cpp - reading and writing Life-like rules: the accepted forms, malformed text and birth on 0.
 #include "LifeRule.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// RefusalTests.cpp - what the readers refuse: other kinds of files than regular ones, text with NUL
+// RefusalTest.cpp - what the readers refuse: other kinds of files than regular ones, text with NUL
 // bytes, files beyond the size cap, and rule texts too long to be rules.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// RuleStepTests.cpp - Step under other Life-like rules: small known behaviours on tori, each checked against the plain stepper too.
+// RuleStepTest.cpp - Step under other Life-like rules: small known behaviours on tori, each checked against the plain stepper too.
 #include "GridTestSupport.h"
 #include "ReferenceLife.h"
 

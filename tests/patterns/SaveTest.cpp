@@ -1,4 +1,4 @@
-// SaveTests.cpp - SavePatternFile: the format by name, and never destroying the file it replaces.
+// SaveTest.cpp - SavePatternFile: the format by name, and never destroying the file it replaces.
 #include <gtest/gtest.h>
 
 #include <csignal>
