@@ -11,6 +11,10 @@ const char* const SpriteNames[SpriteCount] = {
 // Whole window, frame, caption and menu included.
 constexpr int MinWindowWidth = 280;
 constexpr int MinWindowHeight = 210;
+// The largest grid, 253 cells of 21 pixels and its bar, fits well inside; a larger window would
+// show only background, yet every pixel of it costs the desktop memory.
+constexpr int MaxWindowWidth = 8192;
+constexpr int MaxWindowHeight = 8192;
 
 constexpr UINT TimingIntervals[] = {100, 250, 500, 1000, 2000, 5000};
 constexpr int16_t CellPitches[] = {4, 6, 8, 11, 16, 21};
@@ -105,6 +109,8 @@ void TLifeWindow::WMGetMinMaxInfo(TMessage& msg)
     auto* info = reinterpret_cast<MINMAXINFO*>(msg.LParam);
     info->ptMinTrackSize.x = MinWindowWidth;
     info->ptMinTrackSize.y = MinWindowHeight;
+    info->ptMaxTrackSize.x = MaxWindowWidth;
+    info->ptMaxTrackSize.y = MaxWindowHeight;
 }
 
 void TLifeWindow::UpdateMenu()

@@ -138,7 +138,9 @@ void TFrameworkWindow::ApplyMinMaxInfo()
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize available = screen ? screen->availableSize() : QSize(1024, 768);
     info.ptMaxSize = {available.width(), available.height()};
-    info.ptMaxTrackSize = info.ptMaxSize;
+    // Unlike the screen-sized default of old, a window is as large as the user makes it unless
+    // its handler says otherwise.
+    info.ptMaxTrackSize = {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
     info.ptMinTrackSize = {Frame->minimumWidth(), Frame->minimumHeight()};
     Send(WM_GETMINMAXINFO, 0, LPARAM(&info));
     if (!Frame)
@@ -148,6 +150,9 @@ void TFrameworkWindow::ApplyMinMaxInfo()
     const QSize decoration = Frame->frameGeometry().size() - Frame->geometry().size();
     Frame->setMinimumSize(std::max(0, info.ptMinTrackSize.x - decoration.width()),
                           std::max(0, info.ptMinTrackSize.y - decoration.height()));
+    if (info.ptMaxTrackSize.x < QWIDGETSIZE_MAX || info.ptMaxTrackSize.y < QWIDGETSIZE_MAX)
+        Frame->setMaximumSize(std::max(Frame->minimumWidth(), info.ptMaxTrackSize.x - decoration.width()),
+                              std::max(Frame->minimumHeight(), info.ptMaxTrackSize.y - decoration.height()));
 }
 
 void TFrameworkWindow::Destroy()

@@ -135,6 +135,33 @@ TEST_F(WindowTest, MinimumTrackSizeHoldsTheWindow)
     EXPECT_EQ(Height(), 210);
 }
 
+TEST_F(WindowTest, MaximumTrackSizeHoldsTheWindowWhenTheHandlerGivesOne)
+{
+    Window = std::make_unique<TRecorderWindow>();
+    Window->BindMessage(WM_GETMINMAXINFO, [](TMessage& msg) {
+        auto* info = reinterpret_cast<MINMAXINFO*>(msg.LParam);
+        info->ptMinTrackSize = {280, 210};
+        info->ptMaxTrackSize = {1000, 800};
+    });
+    PlatformTesting::CreateAndShow(Window.get());
+    PlatformTesting::ResizeClient(Wnd(), 5000, 5000);
+    EXPECT_EQ(Width(), 1000);
+    EXPECT_EQ(Height(), 800);
+}
+
+// Without a maximum the window grows as asked; a size message's word holds at most 32767, and a
+// wider client is reported as that wide rather than wrapping to a negative width.
+TEST_F(WindowTest, AClientWiderThanTheMessageHoldsIsReportedAtItsLargest)
+{
+    Show();
+    const size_t from = Window->Log.size();
+    PlatformTesting::ResizeClient(Wnd(), 40000, 300);
+    EXPECT_EQ(Width(), 40000);
+    const std::vector<TMessage> sizes = Window->Since(from, {WM_SIZE});
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes.back().LParam, MakeLong(32767, 300));
+}
+
 TEST_F(WindowTest, DoubleClickArrivesAsPressReleaseDoubleClickRelease)
 {
     const struct { const char* Name; UINT Style; int Button; std::vector<UINT> Expected; } Cases[] = {

@@ -168,17 +168,21 @@ TEST_F(ResizeTest, AResizeWhileTheStartupWarningIsOpenIsLaidOutAfterIt)
     });
 }
 
-// A client area wider than a size message's word can hold is reported as 32767 wide, and the
-// window lays out its largest grid in the middle of it instead of wrapping to a negative width.
-TEST_F(ResizeTest, AClientWiderThanTheMessageHoldsIsReportedAtItsLargest)
+// The main window grows no larger than 8192 pixels each way, window and menu included, which
+// still holds the largest grid; asked for 40000, it lays out its largest grid in the middle of
+// what it got.
+TEST_F(ResizeTest, AWindowAskedToGrowBeyondItsLargestStopsThereWithTheLargestGrid)
 {
     Run([&](TLifeWindow& window) {
         ASSERT_TRUE(PlatformTesting::WaitFor([&] { return window.LaidOut == 1; }));
-        PlatformTesting::ResizeClient(window.HWindow, 40000, 300);
-        ASSERT_EQ(ClientSize(window), std::make_pair(40000, 300));
-        EXPECT_EQ(window.ClientWidth, 32767);
+        PlatformTesting::ResizeClient(window.HWindow, 40000, 3000);
+        const auto [width, height] = ClientSize(window);
+        EXPECT_GT(width, 8000);
+        EXPECT_LE(width, 8192);
+        EXPECT_EQ(height, 3000);
+        EXPECT_EQ(window.ClientWidth, width);
         EXPECT_EQ(window.VisibleCols, 253);
-        EXPECT_EQ(window.OriginX, (32767 - (253 * 8 + 1)) / 2);
+        EXPECT_EQ(window.OriginX, (width - (253 * 8 + 1)) / 2);
         EXPECT_EQ(window.Grid.Width, 253);
     });
 }
