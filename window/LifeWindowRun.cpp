@@ -2,14 +2,30 @@
 #include "LifeWindow.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
 constexpr UINT StartInterval = 500;
+/// One refresh of a 60 Hz screen: the longest a batch of Fastest holds the event loop.
+constexpr std::chrono::microseconds FrameTime(16667);
 constexpr const char* TimerCaption = "Conway's Life";
 constexpr const char* NoTimerText = "Too Many Timers";
 
 int16_t Flipped(int16_t flag) { return flag == 1 ? 0 : 1; }
+
+bool IsEmpty(const TRect16& r) { return r.left > r.right || r.top > r.bottom; }
+
+/// The smallest rectangle holding both; an empty one (left past right) adds nothing.
+TRect16 Union(const TRect16& a, const TRect16& b)
+{
+    if (IsEmpty(a))
+        return b;
+    if (IsEmpty(b))
+        return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
 
 } // namespace
 
@@ -27,19 +43,47 @@ void TLifeWindow::WMTimer(TMessage&)
     if (Running != 1 || Busy != 0 || SizeType == int16_t(SIZE_MINIMIZED))
         return;
     Busy = 1;
-    // The region is the box before the step grown by one: births happen at most one cell out.
-    DirtyRect.left = int16_t(std::max<int>(Grid.BoxLeft - 1, 1));
-    DirtyRect.top = int16_t(std::max<int>(Grid.BoxTop - 1, 1));
-    DirtyRect.right = int16_t(std::min<int>(Grid.BoxRight + 1, Grid.Width));
-    DirtyRect.bottom = int16_t(std::min<int>(Grid.BoxBottom + 1, Grid.Height));
-    DirtyValid = 1;
-    Grid.Step();
-    Redraw();
+    if (TimingCmd == CM_TIMING_FASTEST) {
+        RunBatch();
+    } else {
+        DirtyRect = GrownBox();
+        DirtyValid = 1;
+        Grid.Step();
+        Redraw();
+    }
     if (Grid.Population == 0) {
         Running = 0;
         UpdateMenu();
     }
     Busy = 0;
+}
+
+// The region a step can change is the box before it grown by one: births happen at most one
+// cell out.
+TRect16 TLifeWindow::GrownBox() const
+{
+    return {int16_t(std::max<int>(Grid.BoxLeft - 1, 1)), int16_t(std::max<int>(Grid.BoxTop - 1, 1)),
+            int16_t(std::min<int>(Grid.BoxRight + 1, Grid.Width)),
+            int16_t(std::min<int>(Grid.BoxBottom + 1, Grid.Height))};
+}
+
+// Steps until a screen refresh has passed since the last drawing began, then draws once what
+// all those steps changed. The loop handles the input that waited between two batches, so Stop,
+// the keys and the menus answer within a frame however fast the steps are.
+void TLifeWindow::RunBatch()
+{
+    using TClock = std::chrono::steady_clock;
+    TRect16 changed = GrownBox();
+    TClock::time_point now;
+    do {
+        changed = Union(changed, GrownBox());
+        Grid.Step();
+        now = TClock::now();
+    } while (Grid.Population > 0 && now - LastFrame < FrameTime);
+    LastFrame = now;
+    DirtyRect = changed;
+    DirtyValid = 1;
+    Redraw();
 }
 
 void TLifeWindow::StartClicked()
@@ -60,13 +104,16 @@ void TLifeWindow::StopClicked()
 }
 
 // When no timer is free the old one is already gone and its item unchecked: no Timing item is
-// checked until a later command succeeds, and TimingCmd keeps the old id meanwhile.
+// checked until a later command succeeds, and TimingCmd keeps the old id meanwhile. Fastest
+// (FastestInterval) ticks whenever the event loop is free; every other item is an ordinary timer.
 void TLifeWindow::SetTiming(UINT interval, int16_t commandId)
 {
     KillTimer(HWindow, RunTimerId);
     HMENU menu = GetMenu(HWindow);
     CheckMenuItem(menu, UINT(TimingCmd), MF_UNCHECKED);
-    if (SetTimer(HWindow, RunTimerId, interval, nullptr) == 0) {
+    const UINT started = interval == FastestInterval ? SetIdleTimer(HWindow, RunTimerId)
+                                                     : SetTimer(HWindow, RunTimerId, interval, nullptr);
+    if (started == 0) {
         MessageBox(HWindow, NoTimerText, TimerCaption, MB_ICONWARNING);
         return;
     }
