@@ -101,6 +101,9 @@ HWND FocusWindow();
 /// Does what TApplication::Run does before its loop: creates and shows the window.
 void CreateAndShow(TWindow* window);
 void ProcessEvents(int milliseconds = 0);
+/// Runs an event loop as the application's own runs, waiting for events whenever none is due,
+/// for that long.
+void RunEventLoop(int milliseconds);
 /// Processes events until the predicate holds or the timeout passes; returns the predicate.
 bool WaitFor(const std::function<bool()>& predicate, int timeoutMilliseconds = 5000);
 /// Runs act from the event loop after the delay, whichever loop (the application's, a modal
