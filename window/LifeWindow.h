@@ -221,6 +221,8 @@ public:
     bool StartupPathGiven = false;
     /// When Fastest last drew the grid: its batches step until a screen refresh has passed since.
     std::chrono::steady_clock::time_point LastFrame;
+    /// Whether the run timer ticks whenever the loop is free, as Fastest does while it runs.
+    bool FastestTicking = false;
     /// Draws the cells of random fills; tests seed it to get the same fill every time.
     std::mt19937 FillRandom{std::random_device{}()};
     /// 1 once a layout has been computed; a first size message that restores from an icon lays out anyway.
@@ -256,6 +258,10 @@ private:
     TRect16 GrownBox() const;
     /// One batch of Timing > Fastest: steps for up to one screen refresh, then draws once.
     void RunBatch();
+    /// Whether Fastest has a run to make: running, not busy, not an icon.
+    bool FastestWanted() const;
+    /// Under Fastest, puts the timer on the pace FastestWanted asks for.
+    void PaceFastest();
     void DeleteSelection();
     /// Reads a pattern file with the loader into the grid: false when it could not be read, with the
     /// message already shown. Used by Load and by a file named on the command line.

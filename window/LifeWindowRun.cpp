@@ -9,6 +9,8 @@ namespace {
 constexpr UINT StartInterval = 500;
 /// One refresh of a 60 Hz screen: the longest a batch of Fastest holds the event loop.
 constexpr std::chrono::microseconds FrameTime(16667);
+/// The pace of Fastest's timer while there is nothing to run: it then only looks for a run to go on.
+constexpr UINT FastestWaitInterval = 100;
 constexpr const char* TimerCaption = "Conway's Life";
 constexpr const char* NoTimerText = "Too Many Timers";
 
@@ -39,6 +41,8 @@ void TLifeWindow::SetupWindow()
 
 void TLifeWindow::WMTimer(TMessage&)
 {
+    if (TimingCmd == CM_TIMING_FASTEST)
+        PaceFastest();
     // A tick that arrives from a nested modal loop, or while the window is an icon, is dropped.
     if (Running != 1 || Busy != 0 || SizeType == int16_t(SIZE_MINIMIZED))
         return;
@@ -56,6 +60,25 @@ void TLifeWindow::WMTimer(TMessage&)
         UpdateMenu();
     }
     Busy = 0;
+}
+
+bool TLifeWindow::FastestWanted() const
+{
+    return Running == 1 && Busy == 0 && SizeType != int16_t(SIZE_MINIMIZED);
+}
+
+// Fastest ticks whenever the loop is free only while there is a run to make: stopped, busy with a
+// nested dialog or in an icon, it waits on an ordinary timer and leaves the processor alone. A
+// timer that cannot be changed keeps its old pace, and the next tick tries again.
+void TLifeWindow::PaceFastest()
+{
+    const bool wanted = FastestWanted();
+    if (wanted == FastestTicking)
+        return;
+    const UINT started = wanted ? SetIdleTimer(HWindow, RunTimerId)
+                                : SetTimer(HWindow, RunTimerId, FastestWaitInterval, nullptr);
+    if (started != 0)
+        FastestTicking = wanted;
 }
 
 // The region a step can change is the box before it grown by one: births happen at most one
@@ -94,6 +117,8 @@ void TLifeWindow::StartClicked()
     // The click gave the focus to the button; the keys belong to the window.
     SetFocus(HWindow);
     Running = 1;
+    if (TimingCmd == CM_TIMING_FASTEST)
+        PaceFastest();
 }
 
 void TLifeWindow::StopClicked()
@@ -105,14 +130,19 @@ void TLifeWindow::StopClicked()
 
 // When no timer is free the old one is already gone and its item unchecked: no Timing item is
 // checked until a later command succeeds, and TimingCmd keeps the old id meanwhile. Fastest
-// (FastestInterval) ticks whenever the event loop is free; every other item is an ordinary timer.
+// (FastestInterval) ticks whenever the event loop is free while it runs (see PaceFastest); every
+// other item is an ordinary timer.
 void TLifeWindow::SetTiming(UINT interval, int16_t commandId)
 {
     KillTimer(HWindow, RunTimerId);
     HMENU menu = GetMenu(HWindow);
     CheckMenuItem(menu, UINT(TimingCmd), MF_UNCHECKED);
-    const UINT started = interval == FastestInterval ? SetIdleTimer(HWindow, RunTimerId)
-                                                     : SetTimer(HWindow, RunTimerId, interval, nullptr);
+    FastestTicking = interval == FastestInterval && FastestWanted();
+    UINT started = 0;
+    if (FastestTicking)
+        started = SetIdleTimer(HWindow, RunTimerId);
+    else
+        started = SetTimer(HWindow, RunTimerId, interval == FastestInterval ? FastestWaitInterval : interval, nullptr);
     if (started == 0) {
         MessageBox(HWindow, NoTimerText, TimerCaption, MB_ICONWARNING);
         return;

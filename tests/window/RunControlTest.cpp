@@ -184,21 +184,44 @@ TEST_F(RunControl, TimingCommandsSetTheirIntervals)
     }
 }
 
-TEST_F(RunControl, FastestTicksWheneverTheLoopIsFreeAndAnotherTimingReturnsToTheTimer)
+TEST_F(RunControl, FastestTicksWheneverTheLoopIsFreeOnlyWhileItRuns)
 {
     TLifeWindow& window = Show();
+    Place(20, 10, {".O.", "..O", "OOO"});
     Window->DispatchCommand(CM_TIMING_FASTEST);
     EXPECT_EQ(window.TimingCmd, CM_TIMING_FASTEST);
-    EXPECT_TRUE(PlatformTesting::TimerActive(window.HWindow, RunTimerId));
-    EXPECT_EQ(PlatformTesting::TimerInterval(window.HWindow, RunTimerId), 0u);
     EXPECT_TRUE(PlatformTesting::MenuItemChecked(window.HWindow, CM_TIMING_FASTEST));
     EXPECT_EQ(CheckedTimingItems(), 1);
     EXPECT_EQ(window.Running, 0) << "a stopped run stays stopped";
+    // Stopped, the timer only waits for a run, at an ordinary pace.
+    EXPECT_TRUE(PlatformTesting::TimerActive(window.HWindow, RunTimerId));
+    EXPECT_EQ(PlatformTesting::TimerInterval(window.HWindow, RunTimerId), 100u);
 
+    Window->DispatchChildNotify(ID_START, BN_CLICKED);
+    EXPECT_EQ(PlatformTesting::TimerInterval(window.HWindow, RunTimerId), 0u);
+    Window->DispatchChildNotify(ID_STOP, BN_CLICKED);
+    EXPECT_TRUE(PlatformTesting::WaitFor([&] {
+        return PlatformTesting::TimerInterval(window.HWindow, RunTimerId) == 100u;
+    }));
+    // An icon makes no run either; once restored, the run goes on at full speed.
+    Window->DispatchChildNotify(ID_START, BN_CLICKED);
+    PlatformTesting::Minimize(window.HWindow);
+    ASSERT_TRUE(PlatformTesting::WaitFor([&] {
+        return PlatformTesting::TimerInterval(window.HWindow, RunTimerId) == 100u;
+    }));
+    const uint32_t iconAt = window.Grid.Generation;
+    PlatformTesting::ProcessEvents(150);
+    EXPECT_EQ(window.Grid.Generation, iconAt);
+    PlatformTesting::Restore(window.HWindow);
+    EXPECT_TRUE(PlatformTesting::WaitFor([&] { return window.Grid.Generation > iconAt + 100; }));
+    EXPECT_EQ(PlatformTesting::TimerInterval(window.HWindow, RunTimerId), 0u);
+
+    // Another Timing item returns to the timer, running or not.
     Window->DispatchCommand(CM_TIMING_TENTH + 1);
     EXPECT_EQ(PlatformTesting::TimerInterval(window.HWindow, RunTimerId), 250u);
     EXPECT_TRUE(PlatformTesting::MenuItemChecked(window.HWindow, CM_TIMING_TENTH + 1));
     EXPECT_EQ(CheckedTimingItems(), 1);
+    EXPECT_EQ(window.Running, 1);
 
     // No timer free: as for every Timing item, no item is checked and no timer runs.
     PlatformTesting::FailNextSetTimers(1);
