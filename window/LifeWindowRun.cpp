@@ -92,17 +92,19 @@ TRect16 TLifeWindow::GrownBox() const
 
 // Steps until a screen refresh has passed since the last drawing began, then draws once what
 // all those steps changed. The loop handles the input that waited between two batches, so Stop,
-// the keys and the menus answer within a frame however fast the steps are.
+// the keys and the menus answer within a frame however fast the steps are. The steps keep at
+// least half of every batch, so a drawing slowed down by a busy machine cannot starve them.
 void TLifeWindow::RunBatch()
 {
     using TClock = std::chrono::steady_clock;
+    const TClock::time_point start = TClock::now();
     TRect16 changed = GrownBox();
     TClock::time_point now;
     do {
         changed = Union(changed, GrownBox());
         Grid.Step();
         now = TClock::now();
-    } while (Grid.Population > 0 && now - LastFrame < FrameTime);
+    } while (Grid.Population > 0 && (now - LastFrame < FrameTime || now - start < FrameTime / 2));
     LastFrame = now;
     DirtyRect = changed;
     DirtyValid = 1;
