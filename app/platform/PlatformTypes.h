@@ -143,9 +143,14 @@ constexpr UINT MF_SEPARATOR = 0x0800;
 
 // Message box styles and results.
 constexpr UINT MB_OK = 0x0000;
+/// Save (IDYES), Discard (IDNO) and Cancel (IDCANCEL), Save the default: the question before
+/// changes are lost.
+constexpr UINT MB_SAVEDISCARDCANCEL = 0x0007;
 constexpr UINT MB_ICONWARNING = 0x0030;
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
 
 // Help commands.
 constexpr UINT HELP_QUIT = 2;
