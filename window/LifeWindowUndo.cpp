@@ -9,8 +9,8 @@ namespace {
 
 constexpr const char* QuestionCaption = "Conway's Life";
 constexpr const char* ChangedMark = "*";
-/// Room the counts keep for themselves, in average characters: "Pop:  64009    Gen:  4294967295".
-constexpr int CountsChars = 32;
+/// Space kept between the counts and the name, in average characters.
+constexpr int GapChars = 4;
 
 std::string BaseName(const std::string& path)
 {
@@ -171,7 +171,8 @@ void TLifeWindow::ShowFileStatus()
         text.append(" ").append(ChangedMark);
     const int avg = std::max(TextMetrics.tmAveCharWidth, 1);
     const int right = StatusRect.right - 2 * TextInset;
-    const int room = right - (StatusRect.left + 2 * TextInset + CountsChars * avg);
+    // The counts grow as the generations pass; the name gives way to them.
+    const int room = right - (StatusRect.left + 2 * TextInset + int(std::strlen(StatusText) + GapChars) * avg);
     if (int(text.size() + 1) * avg > room)
         text = Changed && room >= 2 * avg ? std::string(ChangedMark) : std::string();
     if (text == FileStatusText && (FileStatic != nullptr) == !text.empty())
