@@ -264,6 +264,8 @@ public:
     std::string Folder;            ///< the folder the file dialogs last used; empty for the working one
     TStatic* FileStatic = nullptr; ///< the file's name in the status panel, when shown
     bool SaveEnabled = false;      ///< Save writes FileName without asking
+    /// The Timing command restored from the settings, carried out once the menu exists; 0 = none.
+    int16_t RestoredTimingCmd = 0;
 
 private:
     void BindHandlers();
@@ -288,7 +290,6 @@ private:
     bool RunStepOpen = false;
     TUndoState RunBefore;
     std::string FileStatusText;
-    int16_t RestoredTimingCmd = 0;
     /// Moves a radio group's check mark from the stored item to commandId and stores that id.
     void MoveRadioCheck(int16_t& checkedCmd, int16_t commandId);
     /// Mirrors the selected block in place with the grid's flip, leaving it in the clipboard.
