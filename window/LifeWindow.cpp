@@ -124,7 +124,7 @@ void TLifeWindow::UpdateMenu()
         EnableMenuItem(menu, id, selectionState);
     EnableMenuItem(menu, CM_PASTE, ClipboardFull == 1 && MarkerShown == 1 ? MF_ENABLED : MF_GRAYED);
     EnableMenuItem(menu, CM_UNDO, History.CanUndo() || RunStepOpen ? MF_ENABLED : MF_GRAYED);
-    EnableMenuItem(menu, CM_REDO, History.CanRedo() ? MF_ENABLED : MF_GRAYED);
+    EnableMenuItem(menu, CM_REDO, History.CanRedo() && !RunStepOpen ? MF_ENABLED : MF_GRAYED);
     CheckMenuItem(menu, CM_SHOWGRID, ShowGrid == 1 ? MF_CHECKED : MF_UNCHECKED);
     CheckMenuItem(menu, CM_REVERSEBUTTONS, ReverseButtons == 1 ? MF_CHECKED : MF_UNCHECKED);
     CheckMenuItem(menu, CM_NOTIFYTRUNCATION, NotifyTruncation == 1 ? MF_CHECKED : MF_UNCHECKED);

@@ -52,6 +52,11 @@ void TLifeWindow::WMKeyDown(TMessage& msg)
     case VK_DELETE:
         DeleteSelection();
         break;
+    case 'Y':
+        // The menu's keys are Ctrl+Z and Ctrl+Shift+Z; Ctrl+Y is the other common Redo.
+        if (GetKeyState(VK_CONTROL) < 0)
+            RedoCommand();
+        break;
     default:
         break;
     }

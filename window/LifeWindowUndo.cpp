@@ -129,13 +129,16 @@ void TLifeWindow::UndoCommand()
     ApplyState(History.Undo().Before);
 }
 
+// A run since the undo is a new change, so there is nothing left to redo after it.
 void TLifeWindow::RedoCommand()
 {
+    if (Running == 1) {
+        Running = 0;
+        UpdateMenu();
+    }
     CloseRunStep();
     if (!History.CanRedo())
         return;
-    if (Running == 1)
-        Running = 0;
     ApplyState(History.Redo().After);
 }
 

@@ -56,6 +56,9 @@ int EnableMenuItem(HMENU menu, UINT id, UINT flags);
 HWND SetCapture(HWND wnd);
 void ReleaseCapture();
 HWND SetFocus(HWND wnd);
+/// Whether VK_SHIFT or VK_CONTROL is held, as of the key message being handled: negative when
+/// held, else 0 (also for every other key).
+int16_t GetKeyState(int virtualKey);
 void SetWindowText(HWND wnd, const char* text);
 /// A modal notice; its loop keeps dispatching to every window, timer ticks included. MB_OK
 /// gives IDOK, or IDCANCEL when the box is closed otherwise; MB_SAVEDISCARDCANCEL gives IDYES,

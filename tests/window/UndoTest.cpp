@@ -216,6 +216,29 @@ TEST_F(Undo, AStrokeWhileRunningIsAStepBetweenTwoPartsOfTheRun)
     EXPECT_EQ(Snapshot(*Window), atStart);
 }
 
+// The keys a user expects: Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo; Y alone does nothing.
+TEST_F(Undo, KeysUndoAndRedo)
+{
+    Show();
+    const TSnapshot empty = Snapshot(*Window);
+    Press(Left, 5, 5);
+    Release(Left, 5, 5);
+    const TSnapshot drawn = Snapshot(*Window);
+    const struct { const char* Name; WPARAM Key; WPARAM Modifiers; const TSnapshot& Expected; } Cases[] = {
+        {"Ctrl+Z", 'Z', MK_CONTROL, empty},
+        {"Ctrl+Shift+Z", 'Z', MK_CONTROL | MK_SHIFT, drawn},
+        {"Ctrl+Z again", 'Z', MK_CONTROL, empty},
+        {"Y alone", 'Y', 0, empty},
+        {"Ctrl+Y", 'Y', MK_CONTROL, drawn},
+    };
+    for (const auto& test : Cases) {
+        SCOPED_TRACE(test.Name);
+        PlatformTesting::KeyPressWith(Wnd(), test.Key, test.Modifiers);
+        PlatformTesting::ProcessEvents();
+        EXPECT_EQ(Snapshot(*Window), test.Expected);
+    }
+}
+
 TEST(UndoHistory, KeepsTheNewestThousandStepsAndDropsTheOldestFirst)
 {
     TUndoHistory history;

@@ -47,4 +47,6 @@ namespace Layer {
 WPARAM VirtualKey(int qtKey);
 /// The Qt key of a virtual-key code, or 0.
 int QtKey(WPARAM virtualKey);
+/// The modifiers GetKeyState reports: those of the key message being sent, none between messages.
+void SetKeyModifiers(Qt::KeyboardModifiers modifiers);
 } // namespace Layer
