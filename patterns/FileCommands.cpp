@@ -174,9 +174,10 @@ bool TLifeWindow::SaveAsFrom(std::string chosen)
             break;
     }
     FileName = chosen;
-    RememberFolder(*this, chosen);
     if (!WriteGridTo(*this, FileName))
         return false;
+    // Only a folder the file could be written in is worth starting from next time.
+    RememberFolder(*this, chosen);
     EnableMenuItem(GetMenu(HWindow), CM_SAVE, MF_ENABLED);
     SaveEnabled = true;
     PatternSaved(FileName);

@@ -201,6 +201,8 @@ TEST_F(Changes, ExitLoadAndEraseAllAskFirst)
         if (test.Answer == TAnswer::SaveFails) {
             EXPECT_EQ(PlatformTesting::ShownMessages().size(), 2u) << "the failure is told";
         }
+        const bool folderUsed = test.Answer == TAnswer::SaveWorks || (test.Command == CM_LOAD && goesOn);
+        EXPECT_EQ(Window->Folder, folderUsed ? Dir.string() : "") << "only a folder that worked is remembered";
         switch (test.Command) {
         case CM_EXIT:
             EXPECT_EQ(PlatformTesting::WaitFor([&] { return !PlatformTesting::WindowExists(wnd); }, 1000), goesOn);
