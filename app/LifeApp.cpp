@@ -17,6 +17,7 @@ TLifeApp::TLifeApp(const char* name, int& argc, char** argv)
 void TLifeApp::InitMainWindow()
 {
     auto* window = new TLifeWindow(nullptr, AppTitle);
+    window->RestoreSettings();
     if (PatternArgument) {
         window->StartupPath = *PatternArgument;
         window->StartupPathGiven = true;

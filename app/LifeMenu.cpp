@@ -31,11 +31,12 @@ TMenuItemDef FilePopup()
                            Item("&Center", 131), Separator(), Item("E&xit", 202)});
 }
 
-// Nothing is selected and nothing has been cut or copied at start, so every item that works on
-// a selection or the clipboard is grey; Random Fill works on the whole grid without one.
+// Nothing is selected, cut, copied or done at start, so every item that works on a selection,
+// the clipboard or the history is grey; Random Fill works on the whole grid without one.
 TMenuItemDef EditPopup()
 {
-    return Popup("&Edit", {Item("Cu&t", 205, MF_GRAYED), Item("&Copy", 206, MF_GRAYED),
+    return Popup("&Edit", {Item("&Undo\tCtrl+Z", 203, MF_GRAYED), Item("&Redo\tCtrl+Shift+Z", 204, MF_GRAYED),
+                           Separator(), Item("Cu&t", 205, MF_GRAYED), Item("&Copy", 206, MF_GRAYED),
                            Item("&Paste", 207, MF_GRAYED), Separator(),
                            Item("&Horizontal Flip", 208, MF_GRAYED), Item("&Vertical Flip", 209, MF_GRAYED),
                            Item("&Rotate 90 Degrees", 210, MF_GRAYED), Separator(),

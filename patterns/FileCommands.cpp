@@ -92,6 +92,16 @@ bool WriteGridTo(TLifeWindow& window, const std::string& path)
     return false;
 }
 
+/// The chosen file's folder is where the next file dialog starts, in this run and the next.
+void RememberFolder(TLifeWindow& window, const std::string& path)
+{
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty() || folder == window.Folder)
+        return;
+    window.Folder = folder;
+    WriteProfileString("Files", "Folder", folder.c_str());
+}
+
 } // namespace
 
 bool TLifeWindow::ReadPatternFile(const std::string& path, uint32_t& leftOut)
@@ -106,18 +116,23 @@ bool TLifeWindow::ReadPatternFile(const std::string& path, uint32_t& leftOut)
     return true;
 }
 
+// The question comes first: a user who cancels it keeps the run going and sees no dialog.
 void TLifeWindow::LoadPattern()
 {
+    if (!CanDiscardChanges())
+        return;
     Running = 0;
-    FileSpec = LoadFilter;
+    FileSpec = Folder.empty() ? std::string(LoadFilter) : Folder + "/" + LoadFilter;
     if (RunDialog(*this, new TFileDialog(this, OpenDialogId, FileSpec)) != IDOK)
         return;
+    RememberFolder(*this, FileSpec);
     TLoadedPattern pattern;
     if (!ReadWholePattern(*this, FileSpec, pattern))
         return;
     // Busy stays 1 until the pattern stands centred, also while the notices are open.
     TBusyHold hold(Busy);
-    EraseAll();
+    TUndoStep step(*this, TUndoKind::Load);
+    ClearAll();
     ApplyPattern(pattern, Grid);
     // The pattern goes to the corner before it is cut, so one that fits the grid keeps every cell.
     Grid.MoveToCorner();
@@ -127,21 +142,38 @@ void TLifeWindow::LoadPattern()
     Grid.Truncated = 0;
     TakePatternRule(*this, pattern);
     CenterPattern();
+    Changed = false;
+    PatternPath = FileSpec;
 }
 
 void TLifeWindow::SavePattern()
 {
-    Running = 0;
-    WriteGridTo(*this, FileName);
+    SaveToFileName();
 }
 
 void TLifeWindow::SavePatternAs()
 {
+    SaveAsFrom(FileName);
+}
+
+bool TLifeWindow::SaveToFileName()
+{
     Running = 0;
-    std::string chosen = FileName;
+    if (!WriteGridTo(*this, FileName))
+        return false;
+    PatternSaved(FileName);
+    return true;
+}
+
+bool TLifeWindow::SaveAsFrom(std::string chosen)
+{
+    Running = 0;
+    // A bare name starts in the folder the dialogs last used.
+    if (!Folder.empty() && chosen.find('/') == std::string::npos)
+        chosen = Folder + "/" + chosen;
     for (;;) {
         if (RunDialog(*this, new TFileDialog(this, SaveDialogId, chosen)) != IDOK)
-            return;
+            return false;
         if (!FileExists(chosen))
             break;
         // Cancel asks again, starting from the name just declined; a dialog that failed to run
@@ -150,13 +182,34 @@ void TLifeWindow::SavePatternAs()
             break;
     }
     FileName = chosen;
-    if (WriteGridTo(*this, FileName))
-        EnableMenuItem(GetMenu(HWindow), CM_SAVE, MF_ENABLED);
+    if (!WriteGridTo(*this, FileName))
+        return false;
+    // Only a folder the file could be written in is worth starting from next time.
+    RememberFolder(*this, chosen);
+    EnableMenuItem(GetMenu(HWindow), CM_SAVE, MF_ENABLED);
+    SaveEnabled = true;
+    PatternSaved(FileName);
+    return true;
+}
+
+bool TLifeWindow::SaveChanges()
+{
+    const bool saveWritesIt = SaveEnabled && !PatternPath.empty() && PatternPath == FileName;
+    return saveWritesIt ? SaveToFileName() : SaveAsFrom(PatternPath.empty() ? FileName : PatternPath);
 }
 
 // Running is left alone: a run in progress finds the grid empty at its next tick and stops.
-// The clipboard survives.
+// The clipboard survives. An empty grid has nothing to lose, so only a changed pattern with
+// cells asks first.
 void TLifeWindow::EraseAll()
+{
+    if (Grid.Population > 0 && !CanDiscardChanges())
+        return;
+    TUndoStep step(*this);
+    ClearAll();
+}
+
+void TLifeWindow::ClearAll()
 {
     TBusyHold hold(Busy);
     Grid.Reset();
@@ -171,6 +224,7 @@ void TLifeWindow::EraseAll()
 void TLifeWindow::CenterPattern()
 {
     TBusyHold hold(Busy);
+    TUndoStep step(*this);
     Grid.MoveToCorner();
     Grid.CenterIn(VisibleCols, VisibleRows);
     DirtyValid = 0;

@@ -76,6 +76,8 @@ TLifeWindow::~TLifeWindow()
     delete StatusStatic;
     delete StartButton;
     delete StopButton;
+    delete FileStatic;
+    FileStatic = nullptr;
     StatusStatic = nullptr;
     StartButton = StopButton = nullptr;
 
@@ -121,6 +123,8 @@ void TLifeWindow::UpdateMenu()
     for (int id : {CM_CUT, CM_COPY, CM_HFLIP, CM_VFLIP, CM_ROTATE})
         EnableMenuItem(menu, id, selectionState);
     EnableMenuItem(menu, CM_PASTE, ClipboardFull == 1 && MarkerShown == 1 ? MF_ENABLED : MF_GRAYED);
+    EnableMenuItem(menu, CM_UNDO, History.CanUndo() || RunStepOpen ? MF_ENABLED : MF_GRAYED);
+    EnableMenuItem(menu, CM_REDO, History.CanRedo() && !RunStepOpen ? MF_ENABLED : MF_GRAYED);
     CheckMenuItem(menu, CM_SHOWGRID, ShowGrid == 1 ? MF_CHECKED : MF_UNCHECKED);
     CheckMenuItem(menu, CM_REVERSEBUTTONS, ReverseButtons == 1 ? MF_CHECKED : MF_UNCHECKED);
     CheckMenuItem(menu, CM_NOTIFYTRUNCATION, NotifyTruncation == 1 ? MF_CHECKED : MF_UNCHECKED);
@@ -136,6 +140,9 @@ void TLifeWindow::MoveRadioCheck(int16_t& checkedCmd, int16_t commandId)
 
 bool TLifeWindow::CanClose()
 {
+    if (!CanDiscardChanges())
+        return false;
+    SaveWindowPlacement();
     WinHelp(HWindow, HelpFileName, HELP_QUIT, 0);
     return true;
 }
@@ -176,6 +183,7 @@ void TLifeWindow::BindHandlers()
         {CM_LOAD, &TLifeWindow::LoadPattern},      {CM_SAVE, &TLifeWindow::SavePattern},
         {CM_SAVEAS, &TLifeWindow::SavePatternAs},  {CM_ERASEALL, &TLifeWindow::EraseAll},
         {CM_CENTER, &TLifeWindow::CenterPattern},  {CM_EXIT, &TLifeWindow::ExitCommand},
+        {CM_UNDO, &TLifeWindow::UndoCommand},      {CM_REDO, &TLifeWindow::RedoCommand},
         {CM_CUT, &TLifeWindow::CutSelection},      {CM_COPY, &TLifeWindow::CopySelection},
         {CM_PASTE, &TLifeWindow::PasteAtMarker},   {CM_HFLIP, &TLifeWindow::FlipSelectionHorizontal},
         {CM_VFLIP, &TLifeWindow::FlipSelectionVertical}, {CM_ROTATE, &TLifeWindow::RotateSelection},

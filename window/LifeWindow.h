@@ -6,6 +6,7 @@
 #include "Framework.h"
 #include "LifeGrid.h"
 #include "Platform.h"
+#include "UndoHistory.h"
 
 #include <chrono>
 #include <cstdint>
@@ -38,6 +39,7 @@ private:
 // Menu command and child control ids.
 enum : int {
     CM_LOAD = 24330, CM_SAVE = 24333, CM_SAVEAS = 24334, CM_ERASEALL = 130, CM_CENTER = 131, CM_EXIT = 202,
+    CM_UNDO = 203, CM_REDO = 204,
     CM_CUT = 205, CM_COPY = 206, CM_PASTE = 207, CM_HFLIP = 208, CM_VFLIP = 209, CM_ROTATE = 210,
     CM_SHOWGRID = 211, CM_REVERSEBUTTONS = 212, CM_NOTIFYTRUNCATION = 213,
     CM_CELLSIZE3 = 111, CM_CELLSIZE20 = 116,
@@ -45,7 +47,7 @@ enum : int {
     CM_RULE = 220, CM_RANDOMFILL = 221,
     CM_COLOR_RED = 140, CM_COLOR_RAINBOW = 147,
     CM_HELPINDEX = 150, CM_ABOUT = 151,
-    ID_START = 101, ID_STOP = 102,
+    ID_START = 101, ID_STOP = 102, ID_FILESTATUS = 103,
 };
 
 constexpr int SpriteCount = 8;
@@ -55,6 +57,20 @@ constexpr UINT FastestInterval = 0;
 constexpr const char* AppTitle = "Conway's Game of Life";
 constexpr const char* HelpFileName = "MOSSBANK.HLP";
 constexpr const char* StartupFileName = "MOSSBANK.LIF";
+
+class TLifeWindow;
+
+/// One user command as one undo step: opened on construction, closed on destruction.
+class TUndoStep {
+public:
+    explicit TUndoStep(TLifeWindow& window, TUndoKind kind = TUndoKind::Edit);
+    ~TUndoStep();
+    TUndoStep(const TUndoStep&) = delete;
+    TUndoStep& operator=(const TUndoStep&) = delete;
+
+private:
+    TLifeWindow& Window;
+};
 
 /// The program's one main window. It owns the grid by value, and the sprites, canvas, grid pen
 /// and child controls for its whole life; the controls, canvas and sprites are never null.
@@ -153,6 +169,37 @@ public:
     void EraseAll();
     void CenterPattern();
 
+    // Undo, Redo and unsaved changes (LifeWindowUndo.cpp). Every user command that changes the
+    // cells, the generation or the rule runs between BeginUndoStep and EndUndoStep (or inside a
+    // TUndoStep); a run is one step from Start until it stops.
+    /// Opens a step: the state now is what Undo brings back. Steps nest and only the outermost
+    /// records; a run's open step is recorded first.
+    void BeginUndoStep(TUndoKind kind = TUndoKind::Edit);
+    /// Closes the step: recorded when the cells, generation or rule differ from its start, and
+    /// then an edit marks the pattern changed. A load is always recorded and leaves it unchanged.
+    void EndUndoStep();
+    /// Stops a run first, then takes the newest step back; nothing when there is none.
+    void UndoCommand();
+    void RedoCommand();
+    /// Asks "Save changes to NAME?" with Save, Discard and Cancel when the pattern is changed:
+    /// true to go on (nothing to lose, discarded, or saved), false when cancelled or the save failed.
+    bool CanDiscardChanges();
+    /// The pattern now matches the file at path (loaded or saved): unchanged, and shown so.
+    void PatternSaved(const std::string& path);
+    /// The file's name and a changed mark ("*") at the right of the status panel, when it fits.
+    void ShowFileStatus();
+
+    // Options remembered between runs (LifeWindowSettings.cpp).
+    /// Takes the stored options, window placement and folder in place of the defaults; a stored
+    /// value out of range is passed over. Call before the window is created.
+    void RestoreSettings();
+    /// Stores the options as they are now.
+    void SaveOptions();
+    /// Stores the window's place and size.
+    void SaveWindowPlacement();
+    /// Moves the menu's marks to the options restored before the window was made.
+    void ShowRestoredOptions();
+
     // Application commands (LifeWindow.cpp).
     void ExitCommand();
     void HelpIndex();
@@ -230,8 +277,39 @@ public:
     /// Marks of the startup pattern the reader could not place; the layout warns about them.
     uint32_t PendingLeftOut = 0;
 
+    // Undo, Redo and the changed pattern.
+    TUndoHistory History;
+    bool Changed = false;          ///< edited since last loaded or saved
+    std::string PatternPath;       ///< the file last loaded or saved; empty for a new pattern
+    std::string Folder;            ///< the folder the file dialogs last used; empty for the working one
+    TStatic* FileStatic = nullptr; ///< the file's name in the status panel, when shown
+    bool SaveEnabled = false;      ///< Save writes FileName without asking
+    /// The Timing command restored from the settings, carried out once the menu exists; 0 = none.
+    int16_t RestoredTimingCmd = 0;
+
 private:
     void BindHandlers();
+    TUndoState CurrentState() const;
+    /// Puts a step's state back: cells, generation, rule, selection, marker and the changed mark.
+    void ApplyState(const TUndoState& state);
+    /// Opens the step of a run, when none is open.
+    void OpenRunStep();
+    /// Records the open run step up to now.
+    void CloseRunStep();
+    /// Save when the pattern's file is the one Save writes, else Save As starting from its name.
+    bool SaveChanges();
+    /// Writes FileName; true when written.
+    bool SaveToFileName();
+    /// Save As from the name start; true when written.
+    bool SaveAsFrom(std::string start);
+    /// Empties the grid, the selection and the marker (Erase all without its question).
+    void ClearAll();
+    int UndoDepth = 0;
+    TUndoKind UndoKind = TUndoKind::Edit;
+    TUndoState UndoBefore;
+    bool RunStepOpen = false;
+    TUndoState RunBefore;
+    std::string FileStatusText;
     /// Moves a radio group's check mark from the stored item to commandId and stores that id.
     void MoveRadioCheck(int16_t& checkedCmd, int16_t commandId);
     /// Mirrors the selected block in place with the grid's flip, leaving it in the clipboard.

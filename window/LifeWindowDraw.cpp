@@ -19,6 +19,7 @@ void TLifeWindow::ShowStatusText()
     FormatStatusText();
     if (StatusStatic->HWindow)
         SetWindowText(StatusStatic->HWindow, StatusText);
+    ShowFileStatus();
 }
 
 void TLifeWindow::Redraw()

@@ -52,6 +52,11 @@ void TLifeWindow::WMKeyDown(TMessage& msg)
     case VK_DELETE:
         DeleteSelection();
         break;
+    case 'Y':
+        // The menu's keys are Ctrl+Z and Ctrl+Shift+Z; Ctrl+Y is the other common Redo.
+        if (GetKeyState(VK_CONTROL) < 0)
+            RedoCommand();
+        break;
     default:
         break;
     }
@@ -65,6 +70,7 @@ void TLifeWindow::MoveSelection(WPARAM key)
     if ((dx < 0 && SelRect.left <= 0) || (dx > 0 && SelRect.right >= Grid.Width - 1) ||
         (dy < 0 && SelRect.top <= 0) || (dy > 0 && SelRect.bottom >= Grid.Height - 1))
         return;
+    TUndoStep step(*this, TUndoKind::Move);
     const TRect16 block = SelectionRegion(*this);
     ClipRect = block;
     Grid.CutRegion(TopLeft(block), BottomRight(block));
@@ -82,6 +88,7 @@ void TLifeWindow::MoveSelection(WPARAM key)
 void TLifeWindow::ShiftPattern(WPARAM key)
 {
     const int width = Grid.Width, height = Grid.Height;
+    TUndoStep step(*this, TUndoKind::Shift);
     switch (key) {
     case VK_LEFT:
         Grid.ShiftLeft(1);
@@ -107,6 +114,7 @@ void TLifeWindow::ShiftPattern(WPARAM key)
 // One generation by hand: unlike the timer it ignores Running and Busy and never stops a run.
 void TLifeWindow::StepOnce()
 {
+    TUndoStep step(*this, TUndoKind::Step);
     const int left = std::max(Grid.BoxLeft - 1, 1), top = std::max(Grid.BoxTop - 1, 1);
     const int right = std::min(Grid.BoxRight + 1, int(Grid.Width));
     const int bottom = std::min(Grid.BoxBottom + 1, int(Grid.Height));
@@ -118,6 +126,7 @@ void TLifeWindow::DeleteSelection()
 {
     if (SelectionShown != 1)
         return;
+    TUndoStep step(*this);
     const TRect16 block = SelectionRegion(*this);
     Grid.ClearRegion(TopLeft(block), BottomRight(block));
     SelectionShown = 0;
@@ -132,6 +141,7 @@ void TLifeWindow::CutSelection()
 {
     if (SelectionShown != 1)
         return;
+    TUndoStep step(*this);
     ClipRect = SelectionRegion(*this);
     Grid.CutRegion(TopLeft(ClipRect), BottomRight(ClipRect));
     SelectionShown = 0;
@@ -155,6 +165,7 @@ void TLifeWindow::PasteAtMarker()
 {
     if (ClipboardFull != 1 || MarkerShown != 1)
         return;
+    TUndoStep step(*this);
     Grid.PasteRegion(TopLeft(ClipRect), BottomRight(ClipRect), MarkerX, MarkerY);
     SelectionShown = 0;
     MarkerShown = 0;
@@ -168,6 +179,7 @@ void TLifeWindow::FlipSelection(void (TLifeGrid::*flip)(uint32_t, uint32_t))
 {
     if (SelectionShown != 1)
         return;
+    TUndoStep step(*this);
     ClipRect = SelectionRegion(*this);
     (Grid.*flip)(TopLeft(ClipRect), BottomRight(ClipRect));
     Grid.PasteRegion(TopLeft(ClipRect), BottomRight(ClipRect), ClipRect.left, ClipRect.top);
@@ -192,6 +204,7 @@ void TLifeWindow::RotateSelection()
 {
     if (SelectionShown != 1)
         return;
+    TUndoStep step(*this);
     const TRect16 block = SelectionRegion(*this);
     ClipRect = block;
     Grid.RotateRegion(TopLeft(block), BottomRight(block));

@@ -93,6 +93,10 @@ void TLifeWindow::ReplaceCanvas()
 
 void TLifeWindow::ReplaceControls()
 {
+    // The file's name goes after the counts' control, which the tests and the reader find first.
+    delete FileStatic;
+    FileStatic = nullptr;
+    FileStatusText.clear();
     delete StatusStatic;
     delete StartButton;
     delete StopButton;
@@ -106,6 +110,7 @@ void TLifeWindow::ReplaceControls()
     StatusStatic->Create();
     StartButton->Create();
     StopButton->Create();
+    ShowFileStatus();
 }
 
 void TLifeWindow::LoadStartupPattern()
@@ -113,8 +118,10 @@ void TLifeWindow::LoadStartupPattern()
     uint32_t leftOut = 0;
     if (StartupPathGiven) {
         // A file named on the command line is read like Load reads it, every format included.
-        if (ReadPatternFile(StartupPath, leftOut))
+        if (ReadPatternFile(StartupPath, leftOut)) {
             PendingLeftOut = leftOut;
+            PatternPath = StartupPath;
+        }
         Grid.RecomputeBox();
         return;
     }
@@ -139,6 +146,7 @@ void TLifeWindow::SetCellSize(int16_t pitch, int16_t commandId)
     TBusyHold hold(Busy);
     CellPitch = pitch;
     MoveRadioCheck(CellSizeCmd, commandId);
+    SaveOptions();
     FitGridToWindow();
     ReplaceCanvas();
     SelectionShown = 0;

@@ -87,6 +87,9 @@ void TLifeWindow::BeginStroke(int16_t x, int16_t y)
     int16_t col = 0, row = 0;
     if (!PressHit(*this, x, y, col, row))
         return;
+    // One stroke, press to release, is one step; a second press before the release adds to it.
+    if (Drawing == 0)
+        BeginUndoStep();
     Drawing = 1;
     SetCapture(HWindow);
     TBusyHold hold(Busy);
@@ -127,6 +130,8 @@ void TLifeWindow::WMMouseMove(int16_t x, int16_t y)
 
 void TLifeWindow::EndStroke()
 {
+    if (Drawing == 1)
+        EndUndoStep();
     Drawing = 0;
     ReleaseCapture();
 }
@@ -140,6 +145,8 @@ void TLifeWindow::BeginSelection(int16_t x, int16_t y)
         Selecting = 0;
         return;
     }
+    // Moves of this block are a new step, apart from moves of the last one.
+    History.CloseMerge();
     AnchorX = DragX = col;
     AnchorY = DragY = row;
     HideSelection();
@@ -162,6 +169,7 @@ void TLifeWindow::PlaceMarker(int16_t x, int16_t y)
     int16_t col = 0, row = 0;
     if (!PressHit(*this, x, y, col, row))
         return;
+    History.CloseMerge();
     HideSelection();
     HideMarker();
     DrawMarker(1, col, row);

@@ -72,6 +72,9 @@ void TLifeWindow::ChooseRule()
 
 void TLifeWindow::SetRule(const TLifeRule& rule)
 {
+    // A step of its own: every step keeps the rule, so an untracked change would be undone by the
+    // next Undo of something else.
+    TUndoStep step(*this, TUndoKind::Rule);
     Grid.Rule = rule;
     ShowStatusText();
 }
@@ -92,6 +95,7 @@ void TLifeWindow::RandomFill()
     if (!AskFillDensity(density))
         return;
     TBusyHold hold(Busy);
+    TUndoStep step(*this);
     const TRect16 area = whole ? TRect16{1, 1, Grid.Width, Grid.Height}
                                : TRect16{int16_t(SelRect.left + 1), int16_t(SelRect.top + 1),
                                          int16_t(SelRect.right + 1), int16_t(SelRect.bottom + 1)};

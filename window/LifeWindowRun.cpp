@@ -37,6 +37,7 @@ void TLifeWindow::SetupWindow()
 {
     if (SetTimer(HWindow, RunTimerId, StartInterval, nullptr) == 0)
         MessageBox(HWindow, NoTimerText, TimerCaption, MB_ICONWARNING);
+    ShowRestoredOptions();
 }
 
 void TLifeWindow::WMTimer(TMessage&)
@@ -57,6 +58,7 @@ void TLifeWindow::WMTimer(TMessage&)
     }
     if (Grid.Population == 0) {
         Running = 0;
+        CloseRunStep();
         UpdateMenu();
     }
     Busy = 0;
@@ -119,6 +121,8 @@ void TLifeWindow::StartClicked()
     // The click gave the focus to the button; the keys belong to the window.
     SetFocus(HWindow);
     Running = 1;
+    OpenRunStep();
+    UpdateMenu();
     if (TimingCmd == CM_TIMING_FASTEST)
         PaceFastest();
 }
@@ -126,6 +130,7 @@ void TLifeWindow::StartClicked()
 void TLifeWindow::StopClicked()
 {
     Running = 0;
+    CloseRunStep();
     UpdateMenu();
     SetFocus(HWindow);
 }
@@ -151,6 +156,7 @@ void TLifeWindow::SetTiming(UINT interval, int16_t commandId)
     }
     TimingCmd = commandId;
     CheckMenuItem(menu, UINT(TimingCmd), MF_CHECKED);
+    SaveOptions();
 }
 
 void TLifeWindow::SetColor(int16_t colorIndex, int16_t commandId)
@@ -158,6 +164,7 @@ void TLifeWindow::SetColor(int16_t colorIndex, int16_t commandId)
     TBusyHold hold(Busy);
     ColorIndex = colorIndex;
     MoveRadioCheck(ColorCmd, commandId);
+    SaveOptions();
     // Only live cells change colour, and they all lie in the box.
     DirtyRect = {Grid.BoxLeft, Grid.BoxTop, Grid.BoxRight, Grid.BoxBottom};
     DirtyValid = 1;
@@ -168,6 +175,7 @@ void TLifeWindow::ToggleShowGrid()
 {
     ShowGrid = Flipped(ShowGrid);
     UpdateMenu();
+    SaveOptions();
     DirtyValid = 0;
     Redraw();
 }
@@ -176,10 +184,12 @@ void TLifeWindow::ToggleReverseButtons()
 {
     ReverseButtons = Flipped(ReverseButtons);
     UpdateMenu();
+    SaveOptions();
 }
 
 void TLifeWindow::ToggleNotifyTruncation()
 {
     NotifyTruncation = Flipped(NotifyTruncation);
     UpdateMenu();
+    SaveOptions();
 }

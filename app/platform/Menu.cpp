@@ -93,6 +93,11 @@ void AddItems(TFrameworkWindow& window, QMenu* menu, const std::vector<TMenuItem
             continue;
         }
         QAction* action = menu->addAction(Layer::ToQString(item.Text));
+        // After a tab the text names the item's key, which the menu shows in its column of
+        // keys; the key works while the window has the focus, the menu closed.
+        const size_t tab = item.Text.find('\t');
+        if (tab != std::string::npos)
+            action->setShortcut(QKeySequence(Layer::ToQString(item.Text.substr(tab + 1)), QKeySequence::PortableText));
         const bool checked = item.Flags & MF_CHECKED;
         // Only a checked item is checkable, so unchecked items show no empty box.
         action->setCheckable(checked);

@@ -176,6 +176,23 @@ QString Wrappable(const QString& text)
 
 } // namespace
 
+namespace {
+
+/// The code the caller gets for what ended the box: a button Qt knows, or a code a stand-in
+/// desktop ended it with directly (IDOK is also QDialog::Accepted).
+int MessageBoxResult(int result, bool threeButtons)
+{
+    if (!threeButtons)
+        return result == QMessageBox::Ok || result == QDialog::Accepted ? IDOK : IDCANCEL;
+    if (result == QMessageBox::Save || result == IDYES)
+        return IDYES;
+    if (result == QMessageBox::Discard || result == IDNO)
+        return IDNO;
+    return IDCANCEL;
+}
+
+} // namespace
+
 int MessageBox(HWND owner, const char* text, const char* caption, UINT style)
 {
     TWindowObject* window = Layer::LiveWindow(owner);
@@ -184,16 +201,24 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT style)
     box.setText(Wrappable(Layer::ToQString(text)));
     box.setTextFormat(Qt::PlainText);
     box.setIcon((style & 0xF0) == MB_ICONWARNING ? QMessageBox::Warning : QMessageBox::NoIcon);
-    box.setStandardButtons(QMessageBox::Ok);
+    const bool threeButtons = (style & 0x0F) == MB_SAVEDISCARDCANCEL;
+    if (threeButtons) {
+        // The texts are fixed, whatever language Qt would otherwise choose.
+        box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancel"));
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
     TModalInfo info;
     info.Kind = TModalInfo::TKind::MessageBox;
     info.Text = text ? text : "";
     info.Caption = caption ? caption : "";
     info.Style = style;
-    const int result = Layer::Desktop().RunModal(box, info);
-    // The one button there is gives IDOK, and so does accepting the box; ending it otherwise
-    // counts as Cancel.
-    return result == QMessageBox::Ok || result == QDialog::Accepted ? IDOK : IDCANCEL;
+    return MessageBoxResult(Layer::Desktop().RunModal(box, info), threeButtons);
 }
 
 TDialog::TDialog(TWindow* parent, const char* resourceName)

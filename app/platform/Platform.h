@@ -61,9 +61,20 @@ int EnableMenuItem(HMENU menu, UINT id, UINT flags);
 HWND SetCapture(HWND wnd);
 void ReleaseCapture();
 HWND SetFocus(HWND wnd);
+/// Whether VK_SHIFT or VK_CONTROL is held, as of the key message being handled: negative when
+/// held, else 0 (also for every other key).
+int16_t GetKeyState(int virtualKey);
 void SetWindowText(HWND wnd, const char* text);
-/// A modal notice; its loop keeps dispatching to every window, timer ticks included.
+/// A modal notice; its loop keeps dispatching to every window, timer ticks included. MB_OK
+/// gives IDOK, or IDCANCEL when the box is closed otherwise; MB_SAVEDISCARDCANCEL gives IDYES,
+/// IDNO or IDCANCEL (also when the box is closed or Escape pressed).
 int MessageBox(HWND owner, const char* text, const char* caption, UINT style);
+/// The window's place, frame included, and the size of the window inside its frame: what Attr
+/// X, Y, W and H give when the window is made. False when there is no such window.
+bool GetWindowRect(HWND wnd, RECT* rect);
+/// Whether enough of the rectangle (in desktop pixels) lies on one of the screens for a user to
+/// reach the window there: at least 64 x 32 pixels of it.
+bool RectOnScreen(const RECT& rect);
 /// Shows the named help file in a small viewer (HELP_INDEX) or closes it (HELP_QUIT).
 bool WinHelp(HWND wnd, const char* helpFile, UINT command, DWORD data);
 

@@ -161,6 +161,27 @@ void KeyPress(HWND wnd, WPARAM virtualKey, bool autoRepeat)
     QCoreApplication::processEvents();
 }
 
+void KeyPressWith(HWND wnd, WPARAM virtualKey, WPARAM modifiers)
+{
+    TFrameworkWindow* frame = Layer::LiveFrame(wnd);
+    const int key = Layer::QtKey(virtualKey);
+    if (!frame || !frame->Frame || !frame->Frame->windowHandle() || !key)
+        return;
+    Qt::KeyboardModifiers held;
+    if (modifiers & MK_CONTROL)
+        held |= Qt::ControlModifier;
+    if (modifiers & MK_SHIFT)
+        held |= Qt::ShiftModifier;
+    // Shortcuts belong to the active window, as with a real keyboard.
+    frame->Frame->activateWindow();
+    if (!QTest::qWaitForWindowActive(frame->Frame))
+        return;
+    QWindow* window = frame->Frame->windowHandle();
+    qt_handleKeyEvent(window, QEvent::KeyPress, key, held, QString(), false, 1);
+    qt_handleKeyEvent(window, QEvent::KeyRelease, key, held, QString(), false, 1);
+    QCoreApplication::processEvents();
+}
+
 void ClickButton(HWND button)
 {
     TWindowObject* window = Layer::LiveWindow(button);

@@ -129,6 +129,8 @@ void MouseRelease(HWND wnd, int button, int x, int y);
 void MouseMove(HWND wnd, int x, int y);
 void MouseDoubleClick(HWND wnd, int button, int x, int y);
 void KeyPress(HWND wnd, WPARAM virtualKey, bool autoRepeat = false);
+/// A key pressed with modifiers held (MK_CONTROL, MK_SHIFT), through the window's shortcuts first.
+void KeyPressWith(HWND wnd, WPARAM virtualKey, WPARAM modifiers);
 void ClickButton(HWND button);
 /// A key pressed in the open modal dialog or message box, at its focused control.
 void ModalKeyPress(WPARAM virtualKey);

@@ -105,6 +105,8 @@ constexpr WPARAM SIZE_MINIMIZED = 1;
 constexpr WPARAM SIZE_MAXIMIZED = 2;
 
 // Virtual-key codes the program tests.
+constexpr WPARAM VK_SHIFT = 0x10;
+constexpr WPARAM VK_CONTROL = 0x11;
 constexpr WPARAM VK_SPACE = 0x20;
 constexpr WPARAM VK_LEFT = 0x25;
 constexpr WPARAM VK_UP = 0x26;
@@ -143,9 +145,14 @@ constexpr UINT MF_SEPARATOR = 0x0800;
 
 // Message box styles and results.
 constexpr UINT MB_OK = 0x0000;
+/// Save (IDYES), Discard (IDNO) and Cancel (IDCANCEL), Save the default: the question before
+/// changes are lost.
+constexpr UINT MB_SAVEDISCARDCANCEL = 0x0007;
 constexpr UINT MB_ICONWARNING = 0x0030;
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
 
 // Help commands.
 constexpr UINT HELP_QUIT = 2;

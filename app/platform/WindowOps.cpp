@@ -3,6 +3,7 @@
 #include "PlatformWidgets.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -116,4 +117,27 @@ void SetWindowText(HWND wnd, const char* text)
         label->setText(Layer::WithoutMnemonics(value));
     else if (auto* button = qobject_cast<QPushButton*>(window->Widget.data()))
         button->setText(Layer::ToQString(value));
+}
+
+bool GetWindowRect(HWND wnd, RECT* rect)
+{
+    TFrameworkWindow* frame = Layer::LiveFrame(wnd);
+    if (!frame || !frame->Frame || !rect)
+        return false;
+    // pos() includes the frame, size() does not: the same split move() and resize() take.
+    const QWidget* widget = frame->Frame;
+    *rect = {widget->x(), widget->y(), widget->x() + widget->width(), widget->y() + widget->height()};
+    return true;
+}
+
+bool RectOnScreen(const RECT& rect)
+{
+    constexpr int ReachableWidth = 64, ReachableHeight = 32;
+    const QRect wanted(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect shown = screen->availableGeometry().intersected(wanted);
+        if (shown.width() >= ReachableWidth && shown.height() >= ReachableHeight)
+            return true;
+    }
+    return false;
 }

@@ -11,6 +11,8 @@
 
 namespace {
 
+Qt::KeyboardModifiers KeyModifiers;
+
 WPARAM KeyFlags(const QMouseEvent* event)
 {
     WPARAM flags = 0;
@@ -61,6 +63,8 @@ WPARAM VirtualKey(int qtKey)
     return 0;
 }
 
+void SetKeyModifiers(Qt::KeyboardModifiers modifiers) { KeyModifiers = modifiers; }
+
 int QtKey(WPARAM virtualKey)
 {
     for (const auto& [key, code] : KeyTable)
@@ -74,6 +78,14 @@ int QtKey(WPARAM virtualKey)
 }
 
 } // namespace Layer
+
+int16_t GetKeyState(int virtualKey)
+{
+    const Qt::KeyboardModifier modifier = virtualKey == int(VK_SHIFT)     ? Qt::ShiftModifier
+                                          : virtualKey == int(VK_CONTROL) ? Qt::ControlModifier
+                                                                          : Qt::NoModifier;
+    return modifier != Qt::NoModifier && (KeyModifiers & modifier) ? int16_t(-128) : int16_t(0);
+}
 
 void TMainFrame::closeEvent(QCloseEvent* event)
 {
@@ -166,5 +178,7 @@ void TClientArea::keyPressEvent(QKeyEvent* event)
     }
     // A held key repeats as further messages; bit 30 says the key was already down.
     const LPARAM flags = 1 | (event->isAutoRepeat() ? LPARAM(1) << 30 : 0);
+    Layer::SetKeyModifiers(event->modifiers());
     Owner->Send(WM_KEYDOWN, key, flags);
+    Layer::SetKeyModifiers(Qt::NoModifier);
 }

@@ -1,9 +1,12 @@
 // MenuTest.cpp - the menu bar from a registered definition: check and grey state by id, commands.
 #include "PlatformInternal.h"
+#include "PlatformWidgets.h"
 #include "RecorderWindow.h"
 #include "Resources.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -149,3 +152,35 @@ TEST_F(MenuTest, ArrowKeysReachEveryPopupOfTheBarHelpIncluded)
 }
 
 } // namespace
+
+// After a tab the item's text names its key: the menu shows the key, and the key sends the
+// command while the menu is closed, unless the item is grey.
+TEST_F(MenuTest, AKeyAfterATabInTheTextSendsTheCommand)
+{
+    enum : int { Undo = 203, Redo = 204 };
+    TMenuDef keyed;
+    keyed.Name = "KeyedMenu";
+    keyed.Popups = {{"&Edit", 0, MF_POPUP, {{"&Undo\tCtrl+Z", Undo, 0, {}}, {"&Redo\tCtrl+Shift+Z", Redo, MF_GRAYED, {}}}}};
+    RegisterMenu(keyed);
+    TRecorderWindow window(CS_DBLCLKS, "KeyedMenu");
+    std::vector<int> sent;
+    for (int id : {Undo, Redo})
+        window.BindCommand(id, [&sent, id](TMessage&) { sent.push_back(id); });
+    PlatformTesting::CreateAndShow(&window);
+    EXPECT_EQ(PlatformTesting::MenuItemText(window.HWindow, Undo), "&Undo\tCtrl+Z");
+    TFrameworkWindow* frame = Layer::LiveFrame(window.HWindow);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->Menu.Items[Undo].Action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(frame->Menu.Items[Redo].Action->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+
+    frame->Frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame->Frame));
+    QTest::keyClick(frame->Client, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(frame->Client, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    PlatformTesting::ProcessEvents();
+    EXPECT_EQ(sent, std::vector<int>{Undo}) << "the grey Redo sends nothing";
+    EnableMenuItem(GetMenu(window.HWindow), Redo, MF_ENABLED);
+    QTest::keyClick(frame->Client, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    PlatformTesting::ProcessEvents();
+    EXPECT_EQ(sent, (std::vector<int>{Undo, Redo}));
+}

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -334,3 +335,65 @@ TEST_F(RealModalTest, SaveDialogStartsFromTheNameAndLeavesTheOverwriteQuestionTo
 }
 
 } // namespace
+
+namespace {
+
+/// The buttons of the message box open now, by their texts, left to right as Qt lays them out.
+std::vector<QString> OpenBoxButtons()
+{
+    std::vector<QString> texts;
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        for (QAbstractButton* button : box->buttons())
+            texts.push_back(button->text());
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+} // namespace
+
+// The question before changes are lost: each button, Return (Save is the default) and Escape
+// end it with their own code.
+TEST_F(RealModalTest, SaveDiscardCancelBoxGivesYesNoOrCancel)
+{
+    const struct {
+        const char* Name;
+        std::function<void(QMessageBox&)> Act;
+        int Expected;
+    } Cases[] = {
+        {"Save", [](QMessageBox& box) { box.button(QMessageBox::Save)->click(); }, IDYES},
+        {"Discard", [](QMessageBox& box) { box.button(QMessageBox::Discard)->click(); }, IDNO},
+        {"Cancel", [](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); }, IDCANCEL},
+        {"Return", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, IDYES},
+        {"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, IDCANCEL},
+    };
+    for (const auto& test : Cases) {
+        SCOPED_TRACE(test.Name);
+        std::vector<QString> buttons;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            buttons = OpenBoxButtons();
+            test.Act(*box);
+        });
+        EXPECT_EQ(MessageBox(Wnd(), "Save changes to glider.lif?", "Conway's Life",
+                             MB_SAVEDISCARDCANCEL | MB_ICONWARNING),
+                  test.Expected);
+        EXPECT_EQ(buttons, (std::vector<QString>{"&Discard", "&Save", "Cancel"}));
+        EXPECT_FALSE(PlatformTesting::ModalOpen());
+    }
+}
+
+TEST_F(ModalTest, SaveDiscardCancelBoxTakesQueuedAnswersAndCountsAnUnansweredOneAsCancel)
+{
+    PlatformTesting::AnswerNextMessageBox(IDYES);
+    PlatformTesting::AnswerNextMessageBox(IDNO);
+    PlatformTesting::AnswerNextMessageBox(IDCANCEL);
+    const char* text = "Save changes to the new pattern?";
+    EXPECT_EQ(MessageBox(Wnd(), text, "Conway's Life", MB_SAVEDISCARDCANCEL), IDYES);
+    EXPECT_EQ(MessageBox(Wnd(), text, "Conway's Life", MB_SAVEDISCARDCANCEL), IDNO);
+    EXPECT_EQ(MessageBox(Wnd(), text, "Conway's Life", MB_SAVEDISCARDCANCEL), IDCANCEL);
+    EXPECT_EQ(MessageBox(Wnd(), text, "Conway's Life", MB_SAVEDISCARDCANCEL), IDCANCEL);
+    ASSERT_EQ(PlatformTesting::ShownMessages().size(), 4u);
+    EXPECT_EQ(PlatformTesting::ShownMessages()[0].Style, MB_SAVEDISCARDCANCEL);
+}

@@ -2,6 +2,9 @@
 #include "PlatformWidgets.h"
 #include "RecorderWindow.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -219,6 +222,52 @@ TEST_F(WindowTest, KeysArriveAsVirtualKeyCodesWithAutoRepeat)
         EXPECT_EQ(got[1].WParam, key);
         EXPECT_EQ(got[0].LParam & (LPARAM(1) << 30), 0);
         EXPECT_NE(got[1].LParam & (LPARAM(1) << 30), 0);
+    }
+}
+
+// A handler learns whether Control or Shift was held with the key it handles, and only then.
+TEST_F(WindowTest, KeyStateTellsTheModifiersOfTheKeyBeingHandled)
+{
+    TRecorderWindow& window = Show();
+    std::vector<std::pair<int16_t, int16_t>> seen;
+    window.BindMessage(WM_KEYDOWN, [&seen](TMessage&) { seen.emplace_back(GetKeyState(VK_CONTROL), GetKeyState(VK_SHIFT)); });
+    const struct { WPARAM Modifiers; int16_t Control, Shift; } Cases[] = {
+        {0, 0, 0}, {MK_CONTROL, -128, 0}, {MK_SHIFT, 0, -128}, {MK_CONTROL | MK_SHIFT, -128, -128},
+    };
+    for (const auto& test : Cases) {
+        SCOPED_TRACE(test.Modifiers);
+        seen.clear();
+        PlatformTesting::KeyPressWith(Wnd(), 'Y', test.Modifiers);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0], std::make_pair(test.Control, test.Shift));
+        EXPECT_EQ(GetKeyState(VK_CONTROL), 0) << "nothing held between messages";
+    }
+    EXPECT_EQ(GetKeyState('Y'), 0);
+}
+
+// The rectangle a window reports is what its next creation takes, and one on no screen is told.
+TEST_F(WindowTest, WindowRectGivesPlaceAndSizeAndRectsOffTheScreensAreTold)
+{
+    Show();
+    RECT rect;
+    ASSERT_TRUE(GetWindowRect(Wnd(), &rect));
+    EXPECT_EQ(rect.right - rect.left, 320);
+    EXPECT_EQ(rect.bottom - rect.top, 240);
+    EXPECT_FALSE(GetWindowRect(nullptr, &rect));
+
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const int x = screen.left(), y = screen.top();
+    const struct { const char* Name; RECT Rect; bool OnScreen; } Cases[] = {
+        {"whole screen", {x, y, x + screen.width(), y + screen.height()}, true},
+        {"small window inside", {x + 10, y + 10, x + 90, y + 60}, true},
+        {"mostly left of the screen", {x - 300, y, x + 70, y + 200}, true},
+        {"a sliver left of it", {x - 300, y, x + 20, y + 200}, false},
+        {"far away", {x + 50000, y + 50000, x + 50500, y + 50400}, false},
+        {"above it", {x, y - 500, x + 400, y - 10}, false},
+    };
+    for (const auto& test : Cases) {
+        SCOPED_TRACE(test.Name);
+        EXPECT_EQ(RectOnScreen(test.Rect), test.OnScreen);
     }
 }
 

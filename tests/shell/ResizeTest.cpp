@@ -28,6 +28,7 @@ protected:
         PlatformTesting::ClearAnswers();
         PlatformTesting::ClearShown();
         PlatformTesting::SetTextMetrics(16, 8);
+        ForgetSettings();
         Previous = fs::current_path();
         Folder = fs::temp_directory_path() / ("mossbank-resize-" + std::to_string(::getpid()));
         fs::remove_all(Folder);
@@ -40,6 +41,14 @@ protected:
         fs::current_path(Previous);
         fs::remove_all(Folder);
         PlatformTesting::ClearAnswers();
+        ForgetSettings();
+    }
+
+    /// Every run is a first start: the options and window size an earlier run kept do not carry over.
+    static void ForgetSettings()
+    {
+        std::error_code ignored;
+        fs::remove_all(fs::path(std::getenv("XDG_CONFIG_HOME")) / "mossbank", ignored);
     }
 
     void Run(const std::function<void(TLifeWindow&)>& drive)

@@ -41,6 +41,7 @@ const std::vector<TMenuEntry> MenuAtStart = {
     {1, "", 0, Sep}, {1, "&Erase all", 130, 0}, {1, "&Center", 131, 0}, {1, "", 0, Sep},
     {1, "E&xit", 202, 0},
     {0, "&Edit", 0, Popup},
+    {1, "&Undo\tCtrl+Z", 203, MF_GRAYED}, {1, "&Redo\tCtrl+Shift+Z", 204, MF_GRAYED}, {1, "", 0, Sep},
     {1, "Cu&t", 205, MF_GRAYED}, {1, "&Copy", 206, MF_GRAYED}, {1, "&Paste", 207, MF_GRAYED},
     {1, "", 0, Sep}, {1, "&Horizontal Flip", 208, MF_GRAYED}, {1, "&Vertical Flip", 209, MF_GRAYED},
     {1, "&Rotate 90 Degrees", 210, MF_GRAYED}, {1, "", 0, Sep}, {1, "Random &Fill...", 221, 0},

@@ -102,13 +102,12 @@ TEST_F(RuleFill, RuleDialogRefusesMalformedRulesAndBirthOnZero)
 
 TEST_F(RuleFill, TheGridRunsTheChosenRule)
 {
-    Show();
     // Two rows of three: the cell between their middles has six neighbours, born under HighLife only.
     const std::vector<std::string> conway = {".1.", ".2.", "...", ".2.", ".1."};
     const std::vector<std::string> highLife = {".1.", ".2.", ".1.", ".2.", ".1."};
     for (const char* rule : {"B3/S23", "B36/S23", "B3/S23"}) {
         SCOPED_TRACE(rule);
-        Command(CM_ERASEALL);
+        Show();
         Place(10, 10, {"OOO", "...", "OOO"});
         PlatformTesting::AnswerNextDialog(IDOK, 0, {{RuleEditId, rule}});
         Command(CM_RULE);

@@ -49,4 +49,6 @@ WPARAM VirtualKey(int qtKey);
 int QtKey(WPARAM virtualKey);
 /// The property of a dialog's edit field that holds its control id.
 constexpr const char* ControlIdProperty = "mossbankControlId";
+/// The modifiers GetKeyState reports: those of the key message being sent, none between messages.
+void SetKeyModifiers(Qt::KeyboardModifiers modifiers);
 } // namespace Layer

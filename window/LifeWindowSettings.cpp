@@ -1,0 +1,113 @@
+// LifeWindowSettings.cpp - the options, the window's place and size and the file dialogs' folder,
+// kept between runs in the user's settings and checked when they are read back.
+#include "LifeWindow.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace {
+
+constexpr const char* OptionsSection = "Options";
+constexpr const char* WindowSection = "Window";
+constexpr const char* FilesSection = "Files";
+
+// The menus' command ids: Cell Size 111..116, Timing 120..126 (126 is Fastest where there is
+// one), Color 140..147.
+constexpr int FirstCellSizeCmd = CM_CELLSIZE3, LastCellSizeCmd = CM_CELLSIZE20;
+constexpr int FirstTimingCmd = CM_TIMING_TENTH, LastTimingCmd = CM_TIMING_FASTEST;
+constexpr int FirstColorCmd = CM_COLOR_RED, LastColorCmd = CM_COLOR_RAINBOW;
+constexpr int16_t CellPitches[] = {4, 6, 8, 11, 16, 21};
+// Whole window; the same limits the window keeps when resized.
+constexpr int MinWidth = 280, MinHeight = 210, MaxSide = 8192;
+
+/// The stored number when it lies in low..high, else def.
+int StoredInRange(const char* section, const char* key, int low, int high, int def)
+{
+    const int value = GetProfileInt(section, key, def);
+    return value >= low && value <= high ? value : def;
+}
+
+int16_t StoredFlag(const char* key, int16_t def)
+{
+    return int16_t(StoredInRange(OptionsSection, key, 0, 1, def));
+}
+
+void Store(const char* section, const char* key, int value)
+{
+    WriteProfileString(section, key, std::to_string(value).c_str());
+}
+
+bool IsFolder(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_directory(path, error);
+}
+
+} // namespace
+
+void TLifeWindow::RestoreSettings()
+{
+    CellSizeCmd = int16_t(StoredInRange(OptionsSection, "CellSize", FirstCellSizeCmd, LastCellSizeCmd, CellSizeCmd));
+    CellPitch = CellPitches[CellSizeCmd - FirstCellSizeCmd];
+    RestoredTimingCmd = int16_t(StoredInRange(OptionsSection, "Timing", FirstTimingCmd, LastTimingCmd, TimingCmd));
+    ColorCmd = int16_t(StoredInRange(OptionsSection, "Color", FirstColorCmd, LastColorCmd, ColorCmd));
+    // Red..Violet are 140..146 with colour indexes 1..7; Rainbow is 147 with index 0.
+    ColorIndex = int16_t(ColorCmd == CM_COLOR_RAINBOW ? 0 : ColorCmd - CM_COLOR_RED + 1);
+    ShowGrid = StoredFlag("ShowGrid", ShowGrid);
+    NotifyTruncation = StoredFlag("Notify", NotifyTruncation);
+    ReverseButtons = StoredFlag("ReverseMouse", ReverseButtons);
+
+    const int width = StoredInRange(WindowSection, "Width", MinWidth, MaxSide, Attr.W);
+    const int height = StoredInRange(WindowSection, "Height", MinHeight, MaxSide, Attr.H);
+    const int x = GetProfileInt(WindowSection, "X", Attr.X);
+    const int y = GetProfileInt(WindowSection, "Y", Attr.Y);
+    // A place off every screen (one taken away since, say) is passed over: the window could not be reached.
+    if (RectOnScreen(RECT{x, y, x + width, y + height})) {
+        Attr.X = x;
+        Attr.Y = y;
+        Attr.W = width;
+        Attr.H = height;
+    }
+
+    const std::string folder = GetProfileString(FilesSection, "Folder", "");
+    if (IsFolder(folder))
+        Folder = folder;
+}
+
+void TLifeWindow::SaveOptions()
+{
+    Store(OptionsSection, "CellSize", CellSizeCmd);
+    Store(OptionsSection, "Timing", TimingCmd);
+    Store(OptionsSection, "Color", ColorCmd);
+    Store(OptionsSection, "ShowGrid", ShowGrid);
+    Store(OptionsSection, "Notify", NotifyTruncation);
+    Store(OptionsSection, "ReverseMouse", ReverseButtons);
+}
+
+void TLifeWindow::SaveWindowPlacement()
+{
+    RECT rect;
+    if (!HWindow || !GetWindowRect(HWindow, &rect))
+        return;
+    Store(WindowSection, "X", rect.left);
+    Store(WindowSection, "Y", rect.top);
+    Store(WindowSection, "Width", rect.right - rect.left);
+    Store(WindowSection, "Height", rect.bottom - rect.top);
+}
+
+// The menu was made with the default marks; restored options move them, and a restored Timing
+// goes through its command, which starts the timer at its interval.
+void TLifeWindow::ShowRestoredOptions()
+{
+    HMENU menu = GetMenu(HWindow);
+    for (int id = FirstCellSizeCmd; id <= LastCellSizeCmd; ++id)
+        CheckMenuItem(menu, UINT(id), id == CellSizeCmd ? MF_CHECKED : MF_UNCHECKED);
+    for (int id = FirstColorCmd; id <= LastColorCmd; ++id)
+        CheckMenuItem(menu, UINT(id), id == ColorCmd ? MF_CHECKED : MF_UNCHECKED);
+    UpdateMenu();
+    if (RestoredTimingCmd != 0 && RestoredTimingCmd != TimingCmd)
+        DispatchCommand(RestoredTimingCmd);
+    RestoredTimingCmd = 0;
+}
