@@ -1,4 +1,5 @@
-// FileCommands.cpp - the File menu of the main window: Load, Save, Save As, Erase all and Center.
+// FileCommands.cpp - the File menu of the main window: Load, Save, Save As, Save Picture, Erase all
+// and Center.
 #include "LifeWindow.h"
 #include "PatternLoader.h"
 #include "PatternRule.h"
@@ -12,6 +13,7 @@ namespace {
 
 constexpr int OpenDialogId = 32512;
 constexpr int SaveDialogId = 32513;
+constexpr int PictureDialogId = 32514;
 constexpr const char* ConfirmDialogName = "CONFIRMDIALOG";
 constexpr const char* LoadFilter = "*.LIF";
 constexpr const char* FileCaption = "Conway's LIFE";
@@ -65,6 +67,21 @@ void ShowRuleNotice(TLifeWindow& window, const TLoadedPattern& pattern)
     MessageBox(window.HWindow, text.c_str(), WarningCaption, MB_OK);
 }
 
+// Asks for a file to write until the user takes a new name or agrees to replace a file; false
+// when the file dialog is cancelled. Cancel in the question asks again, starting from the name
+// just declined; a question that failed to open counts as going ahead.
+bool ChooseFileToWrite(TLifeWindow& window, int dialogId, std::string& chosen)
+{
+    for (;;) {
+        if (RunDialog(window, new TFileDialog(&window, dialogId, chosen)) != IDOK)
+            return false;
+        if (!FileExists(chosen))
+            return true;
+        if (RunDialog(window, new TDialog(&window, ConfirmDialogName)) != IDCANCEL)
+            return true;
+    }
+}
+
 // The file is written beside its destination and put in its place only when complete, so a
 // failed save never costs the old file wherever the folder allows a new one. The system's reason
 // follows "Can't open file": a user can do something about "Permission denied".
@@ -72,6 +89,27 @@ bool WriteGridTo(TLifeWindow& window, const std::string& path)
 {
     std::string reason;
     switch (SavePatternFile(path, window.Grid, reason)) {
+    case TSaveStatus::Saved:
+        return true;
+    case TSaveStatus::CannotOpen:
+        ShowFileError(window, "Can't open file " + path + ": " + reason);
+        return false;
+    case TSaveStatus::WriteFailed:
+        break;
+    }
+    ShowFileError(window, "Error writing file " + path);
+    return false;
+}
+
+// A picture is saved by the same rules as a pattern file.
+bool WritePictureTo(TLifeWindow& window, const std::string& path)
+{
+    std::string png, reason;
+    if (!GetBitmapPng(window.Canvas->Bitmap, png)) {
+        ShowFileError(window, "Error writing file " + path);
+        return false;
+    }
+    switch (SaveFileBytes(path, png, reason)) {
     case TSaveStatus::Saved:
         return true;
     case TSaveStatus::CannotOpen:
@@ -98,52 +136,76 @@ bool TLifeWindow::ReadPatternFile(const std::string& path, uint32_t& leftOut)
     return true;
 }
 
+void TLifeWindow::NoteRuleOf(const TLoadedPattern& pattern)
+{
+    ShowRuleNotice(*this, pattern);
+}
+
 void TLifeWindow::LoadPattern()
 {
     Running = 0;
     FileSpec = LoadFilter;
     if (RunDialog(*this, new TFileDialog(this, OpenDialogId, FileSpec)) != IDOK)
         return;
+    LoadChosenFile(FileSpec);
+}
+
+bool TLifeWindow::LoadChosenFile(const std::string& path, bool patternsOnly)
+{
     TLoadedPattern pattern;
-    if (!ReadWholePattern(*this, FileSpec, pattern))
-        return;
-    // Busy stays 1 until the pattern stands centred, also while the notices are open.
-    TBusyHold hold(Busy);
-    EraseAll();
-    ApplyPattern(pattern, Grid);
-    // The pattern goes to the corner before it is cut, so one that fits the grid keeps every cell.
-    Grid.MoveToCorner();
-    Grid.Truncate(Grid.Width, Grid.Height);
-    if ((Grid.Truncated == 1 || pattern.LeftOut > 0) && NotifyTruncation == 1)
-        ShowTruncationWarning();
-    Grid.Truncated = 0;
-    ShowRuleNotice(*this, pattern);
-    CenterPattern();
+    if (!ReadWholePattern(*this, path, pattern))
+        return false;
+    if (patternsOnly && !pattern.Recognised) {
+        ShowFileError(*this, "The file " + path + " is not a Life pattern; nothing was loaded.");
+        return false;
+    }
+    {
+        // Busy stays 1 until the pattern stands centred, also while the notices are open.
+        TBusyHold hold(Busy);
+        EraseAll();
+        ApplyPattern(pattern, Grid);
+        // The pattern goes to the corner before it is cut, so one that fits the grid keeps every cell.
+        Grid.MoveToCorner();
+        Grid.Truncate(Grid.Width, Grid.Height);
+        if ((Grid.Truncated == 1 || pattern.LeftOut > 0) && NotifyTruncation == 1)
+            ShowTruncationWarning();
+        Grid.Truncated = 0;
+        ShowRuleNotice(*this, pattern);
+        CenterPattern();
+    }
+    NoteRecentFile(path);
+    return true;
 }
 
 void TLifeWindow::SavePattern()
 {
     Running = 0;
-    WriteGridTo(*this, FileName);
+    if (WriteGridTo(*this, FileName))
+        NoteRecentFile(FileName);
 }
 
 void TLifeWindow::SavePatternAs()
 {
     Running = 0;
     std::string chosen = FileName;
-    for (;;) {
-        if (RunDialog(*this, new TFileDialog(this, SaveDialogId, chosen)) != IDOK)
-            return;
-        if (!FileExists(chosen))
-            break;
-        // Cancel asks again, starting from the name just declined; a dialog that failed to run
-        // counts as going ahead.
-        if (RunDialog(*this, new TDialog(this, ConfirmDialogName)) != IDCANCEL)
-            break;
-    }
+    if (!ChooseFileToWrite(*this, SaveDialogId, chosen))
+        return;
     FileName = chosen;
-    if (WriteGridTo(*this, FileName))
-        EnableMenuItem(GetMenu(HWindow), CM_SAVE, MF_ENABLED);
+    if (!WriteGridTo(*this, FileName))
+        return;
+    EnableMenuItem(GetMenu(HWindow), CM_SAVE, MF_ENABLED);
+    NoteRecentFile(FileName);
+}
+
+// The canvas is what the grid shows, at the cell size and in the colours of the moment.
+void TLifeWindow::SavePicture()
+{
+    Running = 0;
+    std::string chosen = PictureName;
+    if (!ChooseFileToWrite(*this, PictureDialogId, chosen))
+        return;
+    PictureName = chosen;
+    WritePictureTo(*this, PictureName);
 }
 
 // Running is left alone: a run in progress finds the grid empty at its next tick and stops.

@@ -120,7 +120,8 @@ void TLifeWindow::UpdateMenu()
     const UINT selectionState = SelectionShown == 1 ? MF_ENABLED : MF_GRAYED;
     for (int id : {CM_CUT, CM_COPY, CM_HFLIP, CM_VFLIP, CM_ROTATE})
         EnableMenuItem(menu, id, selectionState);
-    EnableMenuItem(menu, CM_PASTE, ClipboardFull == 1 && MarkerShown == 1 ? MF_ENABLED : MF_GRAYED);
+    const bool pasteable = ClipboardFull == 1 || ForeignPatternReady == 1;
+    EnableMenuItem(menu, CM_PASTE, pasteable && MarkerShown == 1 ? MF_ENABLED : MF_GRAYED);
     CheckMenuItem(menu, CM_SHOWGRID, ShowGrid == 1 ? MF_CHECKED : MF_UNCHECKED);
     CheckMenuItem(menu, CM_REVERSEBUTTONS, ReverseButtons == 1 ? MF_CHECKED : MF_UNCHECKED);
     CheckMenuItem(menu, CM_NOTIFYTRUNCATION, NotifyTruncation == 1 ? MF_CHECKED : MF_UNCHECKED);
@@ -169,12 +170,15 @@ void TLifeWindow::BindHandlers()
     BindMessage(WM_RBUTTONUP, this, &TLifeWindow::WMRButtonUp);
     BindMessage(WM_RBUTTONDBLCLK, this, &TLifeWindow::WMRButtonDblClk);
     BindMessage(WM_MOUSEMOVE, this, &TLifeWindow::WMMouseMove);
+    BindMessage(WM_CLIPBOARDUPDATE, this, &TLifeWindow::WMClipboardUpdate);
+    BindMessage(WM_DROPFILES, this, &TLifeWindow::WMDropFiles);
     BindChildNotify(ID_START, [this](TMessage&) { StartClicked(); });
     BindChildNotify(ID_STOP, [this](TMessage&) { StopClicked(); });
 
     const std::pair<int, void (TLifeWindow::*)()> commands[] = {
         {CM_LOAD, &TLifeWindow::LoadPattern},      {CM_SAVE, &TLifeWindow::SavePattern},
-        {CM_SAVEAS, &TLifeWindow::SavePatternAs},  {CM_ERASEALL, &TLifeWindow::EraseAll},
+        {CM_SAVEAS, &TLifeWindow::SavePatternAs},  {CM_SAVEPICTURE, &TLifeWindow::SavePicture},
+        {CM_ERASEALL, &TLifeWindow::EraseAll},
         {CM_CENTER, &TLifeWindow::CenterPattern},  {CM_EXIT, &TLifeWindow::ExitCommand},
         {CM_CUT, &TLifeWindow::CutSelection},      {CM_COPY, &TLifeWindow::CopySelection},
         {CM_PASTE, &TLifeWindow::PasteAtMarker},   {CM_HFLIP, &TLifeWindow::FlipSelectionHorizontal},
@@ -195,6 +199,8 @@ void TLifeWindow::BindHandlers()
         const int16_t pitch = CellPitches[i];
         BindCommand(sizeId, [this, sizeId, pitch](TMessage&) { SetCellSize(pitch, sizeId); });
     }
+    for (int i = 0; i < RecentMax; ++i)
+        BindCommand(CM_RECENT_FIRST + i, [this, i](TMessage&) { OpenRecentFile(i); });
     for (int16_t colour = 0; colour < 8; ++colour) {
         // Red..Violet are 140..146 with colour indexes 1..7; Rainbow is 147 with index 0.
         const int16_t id = int16_t(colour == 0 ? CM_COLOR_RAINBOW : CM_COLOR_RED + colour - 1);

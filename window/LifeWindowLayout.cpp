@@ -113,8 +113,10 @@ void TLifeWindow::LoadStartupPattern()
     uint32_t leftOut = 0;
     if (StartupPathGiven) {
         // A file named on the command line is read like Load reads it, every format included.
-        if (ReadPatternFile(StartupPath, leftOut))
+        if (ReadPatternFile(StartupPath, leftOut)) {
             PendingLeftOut = leftOut;
+            NoteRecentFile(StartupPath);
+        }
         Grid.RecomputeBox();
         return;
     }

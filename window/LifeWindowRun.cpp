@@ -19,6 +19,7 @@ void TLifeWindow::SetupWindow()
 {
     if (SetTimer(HWindow, RunTimerId, StartInterval, nullptr) == 0)
         MessageBox(HWindow, NoTimerText, TimerCaption, MB_ICONWARNING);
+    JoinDesktop();
 }
 
 void TLifeWindow::WMTimer(TMessage&)
