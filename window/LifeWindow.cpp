@@ -187,6 +187,7 @@ void TLifeWindow::BindHandlers()
         {CM_REVERSEBUTTONS, &TLifeWindow::ToggleReverseButtons},
         {CM_NOTIFYTRUNCATION, &TLifeWindow::ToggleNotifyTruncation},
         {CM_HELPINDEX, &TLifeWindow::HelpIndex},   {CM_ABOUT, &TLifeWindow::AboutBox},
+        {CM_RULE, &TLifeWindow::ChooseRule},       {CM_RANDOMFILL, &TLifeWindow::RandomFill},
     };
     for (const auto& [id, handler] : commands)
         BindCommand(id, [this, handler = handler](TMessage&) { (this->*handler)(); });
@@ -199,6 +200,7 @@ void TLifeWindow::BindHandlers()
         const int16_t pitch = CellPitches[i];
         BindCommand(sizeId, [this, sizeId, pitch](TMessage&) { SetCellSize(pitch, sizeId); });
     }
+    BindCommand(CM_TIMING_FASTEST, [this](TMessage&) { SetTiming(FastestInterval, CM_TIMING_FASTEST); });
     for (int i = 0; i < RecentMax; ++i)
         BindCommand(CM_RECENT_FIRST + i, [this, i](TMessage&) { OpenRecentFile(i); });
     for (int16_t colour = 0; colour < 8; ++colour) {

@@ -41,6 +41,7 @@ bool TLifeWindow::ReadForeignPattern(TLoadedPattern& pattern, bool& foreignText)
 void TLifeWindow::PublishClipboard()
 {
     auto block = std::make_unique<TLifeGrid>();
+    block->Rule = Grid.Rule;   // the RLE header names the rule the cells were living under
     for (int y = ClipRect.top; y <= ClipRect.bottom; ++y)
         for (int x = ClipRect.left; x <= ClipRect.right; ++x)
             if (OnPlaneInterior(x, y) && Grid.Scratch[CellIndex(x, y)] >= 16)

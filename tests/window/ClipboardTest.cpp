@@ -79,16 +79,19 @@ TEST_F(Clipboard, CutPublishesTheBlockItTookAway)
 }
 
 // Each format another program may put there, detected as the loader detects it; the block
-// replaces the cells under it, and a rule other than Conway's is told of as Load tells of it.
+// replaces the cells under it, and the rule an RLE names is taken as Load takes it.
 TEST_F(Clipboard, PastesAGliderInEveryFormatWithItsTopLeftAtTheMarker)
 {
-    const struct { const char* Name; const char* Text; bool OtherRule; } cases[] = {
-        {"RLE", "#N Glider\r\nx = 3, y = 3, rule = B3/S23\r\nbo$2bo$3o!\r\n", false},
-        {"plaintext", "!Name: Glider\n.O.\n..O\nOOO\n", false},
-        {"Life 1.05", "#Life 1.05\n#D a glider\n#N\n#P -1 -1\n.*.\n..*\n***\n", false},
-        {"Life 1.06", "#Life 1.06\n0 -1\n1 0\n-1 1\n0 1\n1 1\n", false},
-        {"native", "#Glider\n.*.\n..*\n***\n", false},
-        {"RLE of HighLife", "x = 3, y = 3, rule = B36/S23\nbo$2bo$3o!\n", true},
+    const struct { const char* Name; const char* Text; const char* Message; const char* RuleAfter; } cases[] = {
+        {"RLE", "#N Glider\r\nx = 3, y = 3, rule = B3/S23\r\nbo$2bo$3o!\r\n", "", "B3/S23"},
+        {"plaintext", "!Name: Glider\n.O.\n..O\nOOO\n", "", "B3/S23"},
+        {"Life 1.05", "#Life 1.05\n#D a glider\n#N\n#P -1 -1\n.*.\n..*\n***\n", "", "B3/S23"},
+        {"Life 1.06", "#Life 1.06\n0 -1\n1 0\n-1 1\n0 1\n1 1\n", "", "B3/S23"},
+        {"native", "#Glider\n.*.\n..*\n***\n", "", "B3/S23"},
+        {"RLE of HighLife", "x = 3, y = 3, rule = B36/S23\nbo$2bo$3o!\n",
+         "The grid now runs this pattern's rule, B36/S23.", "B36/S23"},
+        {"RLE of a rule with birth on 0", "x = 3, y = 3, rule = B0/S8\nbo$2bo$3o!\n",
+         "This pattern's rule is B0/S8; it runs here under Conway's rule B3/S23.", "B3/S23"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.Name);
@@ -103,11 +106,25 @@ TEST_F(Clipboard, PastesAGliderInEveryFormatWithItsTopLeftAtTheMarker)
         EXPECT_EQ(Window->Grid.Population, 5);
         EXPECT_EQ(Window->MarkerShown, 0);
         EXPECT_TRUE(PasteGrey());
-        ASSERT_EQ(MessageCount(), test.OtherRule ? 1u : 0u);
-        if (test.OtherRule) {
-            EXPECT_EQ(LastMessage(), "This pattern's rule is B36/S23; it runs here under Conway's rule B3/S23.");
+        EXPECT_EQ(FormatRule(Window->Grid.Rule), test.RuleAfter);
+        ASSERT_EQ(MessageCount(), *test.Message ? 1u : 0u);
+        if (*test.Message) {
+            EXPECT_EQ(LastMessage(), test.Message);
         }
     }
+}
+
+// The RLE names the rule the cells lived under, so another window pasting it runs that rule.
+TEST_F(Clipboard, CopiedRleNamesTheGridsRule)
+{
+    Show();
+    TLifeRule highLife;
+    ASSERT_EQ(ParseRule("B36/S23", highLife), TRuleStatus::Ok);
+    Window->Grid.Rule = highLife;
+    Place(10, 10, {"OO"});
+    Select(9, 9, 10, 9);
+    Command(CM_COPY);
+    EXPECT_EQ(GetClipboardText(), "x = 2, y = 1, rule = B36/S23\n2o!\n");
 }
 
 // Text that is no pattern does not make Paste available; a paste that comes anyway changes
