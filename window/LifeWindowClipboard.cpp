@@ -68,12 +68,16 @@ bool TLifeWindow::PasteFromSystemClipboard()
     return true;
 }
 
+// Native text keeps its own places; the block is taken from its top-left live cell, as every
+// other format's is.
 void TLifeWindow::PasteLoadedPattern(const TLoadedPattern& pattern)
 {
     int minX = GridMax, minY = GridMax, maxX = 1, maxY = 1;
     for (const auto& [x, y] : pattern.Cells) {
-        minX = std::min<int>(minX, x), maxX = std::max<int>(maxX, x);
-        minY = std::min<int>(minY, y), maxY = std::max<int>(maxY, y);
+        minX = std::min<int>(minX, x);
+        maxX = std::max<int>(maxX, x);
+        minY = std::min<int>(minY, y);
+        maxY = std::max<int>(maxY, y);
     }
     const int16_t right = int16_t(std::min(MarkerX + maxX - minX, int(Grid.Width)));
     const int16_t bottom = int16_t(std::min(MarkerY + maxY - minY, int(Grid.Height)));
