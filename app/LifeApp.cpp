@@ -1,6 +1,7 @@
 // LifeApp.cpp - the application object: the main window and the pattern named on the command line.
 #include "LifeApp.h"
 
+#include "CommandLine.h"
 #include "LifeResources.h"
 #include "LifeWindow.h"
 
@@ -10,8 +11,9 @@ TLifeApp::TLifeApp(const char* name, int& argc, char** argv)
     // The menu, the dialogs, the sprites and the icons must be known before the window is made.
     RegisterLifeResources();
     // The base has already taken the windowing layer's own options out of argv.
-    if (argc > 1 && argv[1] != nullptr)
-        PatternArgument = argv[1];
+    const TProgramArguments arguments = ReadProgramArguments(argc, argv);
+    PatternArgument = arguments.PatternFile;
+    UnknownOption = arguments.UnknownOption;
 }
 
 void TLifeApp::InitMainWindow()

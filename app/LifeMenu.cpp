@@ -24,11 +24,21 @@ TMenuItemDef Popup(const char* text, std::vector<TMenuItemDef> items)
     return {text, 0, MF_POPUP, std::move(items)};
 }
 
+// Open Recent holds eight entries, which the window names and shows as files are opened and
+// saved, and an entry that stands for an empty list.
+TMenuItemDef RecentPopup()
+{
+    std::vector<TMenuItemDef> items{Item("(No recent files)", 24340, MF_GRAYED)};
+    for (int id = 24341; id <= 24348; ++id)
+        items.push_back(Item("", id));
+    return Popup("Open &Recent", std::move(items));
+}
+
 TMenuItemDef FilePopup()
 {
-    return Popup("&File", {Item("&Load...", 24330), Item("&Save", 24333, MF_GRAYED),
-                           Item("Save &As...", 24334), Separator(), Item("&Erase all", 130),
-                           Item("&Center", 131), Separator(), Item("E&xit", 202)});
+    return Popup("&File", {Item("&Load...", 24330), RecentPopup(), Item("&Save", 24333, MF_GRAYED),
+                           Item("Save &As...", 24334), Item("Save &Picture...", 24335), Separator(),
+                           Item("&Erase all", 130), Item("&Center", 131), Separator(), Item("E&xit", 202)});
 }
 
 // Nothing is selected, cut, copied or done at start, so every item that works on a selection,

@@ -1,4 +1,5 @@
-// FileCommands.cpp - the File menu of the main window: Load, Save, Save As, Erase all and Center.
+// FileCommands.cpp - the File menu of the main window: Load, Save, Save As, Save Picture, Erase all
+// and Center.
 #include "LifeWindow.h"
 #include "PatternLoader.h"
 #include "PatternRule.h"
@@ -12,6 +13,7 @@ namespace {
 
 constexpr int OpenDialogId = 32512;
 constexpr int SaveDialogId = 32513;
+constexpr int PictureDialogId = 32514;
 constexpr const char* ConfirmDialogName = "CONFIRMDIALOG";
 constexpr const char* LoadFilter = "*.LIF";
 constexpr const char* FileCaption = "Conway's LIFE";
@@ -73,13 +75,25 @@ void TakePatternRule(TLifeWindow& window, const TLoadedPattern& pattern)
         MessageBox(window.HWindow, text.c_str(), WarningCaption, MB_OK);
 }
 
-// The file is written beside its destination and put in its place only when complete, so a
-// failed save never costs the old file wherever the folder allows a new one. The system's reason
-// follows "Can't open file": a user can do something about "Permission denied".
-bool WriteGridTo(TLifeWindow& window, const std::string& path)
+// Asks for a file to write until the user takes a new name or agrees to replace a file; false
+// when the file dialog is cancelled. Cancel in the question asks again, starting from the name
+// just declined; a question that failed to open counts as going ahead.
+bool ChooseFileToWrite(TLifeWindow& window, int dialogId, std::string& chosen)
 {
-    std::string reason;
-    switch (SavePatternFile(path, window.Grid, reason)) {
+    for (;;) {
+        if (RunDialog(window, new TFileDialog(&window, dialogId, chosen)) != IDOK)
+            return false;
+        if (!FileExists(chosen))
+            return true;
+        if (RunDialog(window, new TDialog(&window, ConfirmDialogName)) != IDCANCEL)
+            return true;
+    }
+}
+
+// The system's reason follows "Can't open file": a user can do something about "Permission denied".
+bool SaveSucceeded(TLifeWindow& window, const std::string& path, TSaveStatus status, const std::string& reason)
+{
+    switch (status) {
     case TSaveStatus::Saved:
         return true;
     case TSaveStatus::CannotOpen:
@@ -92,6 +106,15 @@ bool WriteGridTo(TLifeWindow& window, const std::string& path)
     return false;
 }
 
+// The file is written beside its destination and put in its place only when complete, so a
+// failed save never costs the old file wherever the folder allows a new one.
+bool WriteGridTo(TLifeWindow& window, const std::string& path)
+{
+    std::string reason;
+    const TSaveStatus status = SavePatternFile(path, window.Grid, reason);
+    return SaveSucceeded(window, path, status, reason);
+}
+
 /// The chosen file's folder is where the next file dialog starts, in this run and the next.
 void RememberFolder(TLifeWindow& window, const std::string& path)
 {
@@ -100,6 +123,18 @@ void RememberFolder(TLifeWindow& window, const std::string& path)
         return;
     window.Folder = folder;
     WriteProfileString("Files", "Folder", folder.c_str());
+}
+
+// A picture is saved by the same rules as a pattern file.
+bool WritePictureTo(TLifeWindow& window, const std::string& path)
+{
+    std::string png, reason;
+    if (!GetBitmapPng(window.Canvas->Bitmap, png)) {
+        ShowFileError(window, "Error writing file " + path);
+        return false;
+    }
+    const TSaveStatus status = SaveFileBytes(path, png, reason);
+    return SaveSucceeded(window, path, status, reason);
 }
 
 } // namespace
@@ -116,6 +151,11 @@ bool TLifeWindow::ReadPatternFile(const std::string& path, uint32_t& leftOut)
     return true;
 }
 
+void TLifeWindow::NoteRuleOf(const TLoadedPattern& pattern)
+{
+    TakePatternRule(*this, pattern);
+}
+
 // The question comes first: a user who cancels it keeps the run going and sees no dialog.
 void TLifeWindow::LoadPattern()
 {
@@ -127,23 +167,41 @@ void TLifeWindow::LoadPattern()
         return;
     RememberFolder(*this, FileSpec);
     TLoadedPattern pattern;
-    if (!ReadWholePattern(*this, FileSpec, pattern))
-        return;
-    // Busy stays 1 until the pattern stands centred, also while the notices are open.
-    TBusyHold hold(Busy);
-    TUndoStep step(*this, TUndoKind::Load);
-    ClearAll();
-    ApplyPattern(pattern, Grid);
-    // The pattern goes to the corner before it is cut, so one that fits the grid keeps every cell.
-    Grid.MoveToCorner();
-    Grid.Truncate(Grid.Width, Grid.Height);
-    if ((Grid.Truncated == 1 || pattern.LeftOut > 0) && NotifyTruncation == 1)
-        ShowTruncationWarning();
-    Grid.Truncated = 0;
-    TakePatternRule(*this, pattern);
-    CenterPattern();
-    Changed = false;
-    PatternPath = FileSpec;
+    if (ReadChosenFile(FileSpec, pattern))
+        ShowLoadedPattern(FileSpec, pattern);
+}
+
+bool TLifeWindow::ReadChosenFile(const std::string& path, TLoadedPattern& pattern, bool patternsOnly)
+{
+    if (!ReadWholePattern(*this, path, pattern))
+        return false;
+    if (patternsOnly && !pattern.Recognised) {
+        ShowFileError(*this, "The file " + path + " is not a Life pattern; nothing was loaded.");
+        return false;
+    }
+    return true;
+}
+
+void TLifeWindow::ShowLoadedPattern(const std::string& path, const TLoadedPattern& pattern)
+{
+    {
+        // Busy stays 1 until the pattern stands centred, also while the notices are open.
+        TBusyHold hold(Busy);
+        TUndoStep step(*this, TUndoKind::Load);
+        ClearAll();
+        ApplyPattern(pattern, Grid);
+        // The pattern goes to the corner before it is cut, so one that fits the grid keeps every cell.
+        Grid.MoveToCorner();
+        Grid.Truncate(Grid.Width, Grid.Height);
+        if ((Grid.Truncated == 1 || pattern.LeftOut > 0) && NotifyTruncation == 1)
+            ShowTruncationWarning();
+        Grid.Truncated = 0;
+        TakePatternRule(*this, pattern);
+        CenterPattern();
+        Changed = false;
+        PatternPath = path;
+    }
+    NoteRecentFile(path);
 }
 
 void TLifeWindow::SavePattern()
@@ -162,6 +220,7 @@ bool TLifeWindow::SaveToFileName()
     if (!WriteGridTo(*this, FileName))
         return false;
     PatternSaved(FileName);
+    NoteRecentFile(FileName);
     return true;
 }
 
@@ -171,16 +230,8 @@ bool TLifeWindow::SaveAsFrom(std::string chosen)
     // A bare name starts in the folder the dialogs last used.
     if (!Folder.empty() && chosen.find('/') == std::string::npos)
         chosen = Folder + "/" + chosen;
-    for (;;) {
-        if (RunDialog(*this, new TFileDialog(this, SaveDialogId, chosen)) != IDOK)
-            return false;
-        if (!FileExists(chosen))
-            break;
-        // Cancel asks again, starting from the name just declined; a dialog that failed to run
-        // counts as going ahead.
-        if (RunDialog(*this, new TDialog(this, ConfirmDialogName)) != IDCANCEL)
-            break;
-    }
+    if (!ChooseFileToWrite(*this, SaveDialogId, chosen))
+        return false;
     FileName = chosen;
     if (!WriteGridTo(*this, FileName))
         return false;
@@ -189,6 +240,7 @@ bool TLifeWindow::SaveAsFrom(std::string chosen)
     EnableMenuItem(GetMenu(HWindow), CM_SAVE, MF_ENABLED);
     SaveEnabled = true;
     PatternSaved(FileName);
+    NoteRecentFile(FileName);
     return true;
 }
 
@@ -196,6 +248,17 @@ bool TLifeWindow::SaveChanges()
 {
     const bool saveWritesIt = SaveEnabled && !PatternPath.empty() && PatternPath == FileName;
     return saveWritesIt ? SaveToFileName() : SaveAsFrom(PatternPath.empty() ? FileName : PatternPath);
+}
+
+// The canvas is what the grid shows, at the cell size and in the colours of the moment.
+void TLifeWindow::SavePicture()
+{
+    Running = 0;
+    std::string chosen = PictureName;
+    if (!ChooseFileToWrite(*this, PictureDialogId, chosen))
+        return;
+    PictureName = chosen;
+    WritePictureTo(*this, PictureName);
 }
 
 // Running is left alone: a run in progress finds the grid empty at its next tick and stops.

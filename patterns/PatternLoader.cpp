@@ -36,6 +36,32 @@ bool HasRleHeader(std::string_view text)
     return false;
 }
 
+/// Native text that could be nothing but a pattern: every row holds only marks and blanks, and
+/// one at least a live mark. Prose read as native text is a pattern of stray "x"s and "1"s.
+bool HoldsOnlyMarks(std::string_view text)
+{
+    TTextLines lines(text);
+    std::string_view line;
+    bool live = false;
+    while (lines.Next(line)) {
+        if (StartsWith(line, "#"))
+            continue;
+        for (char c : line) {
+            if (IsNativeLiveMark(c))
+                live = true;
+            else if (c != '.' && c != ' ' && c != '\t' && c != '\r')
+                return false;
+        }
+    }
+    return live;
+}
+
+bool Recognised(TPatternFormat format, std::string_view text, std::string_view nameHint)
+{
+    return format != TPatternFormat::Native || HasExtension(nameHint, ".lif") || HasExtension(nameHint, ".life") ||
+           HoldsOnlyMarks(text);
+}
+
 TFormatReader ReaderFor(TPatternFormat format)
 {
     switch (format) {
@@ -120,6 +146,7 @@ TLoadStatus LoadPatternText(std::string_view text, std::string_view nameHint, TL
     }
     const TFormatReader reader = ReaderFor(out.Format);
     const bool loaded = reader ? LoadOtherFormat(reader, text, out) : LoadNative(text, out);
+    out.Recognised = loaded && Recognised(out.Format, text, nameHint);
     return loaded ? TLoadStatus::Loaded : TLoadStatus::CannotRead;
 }
 

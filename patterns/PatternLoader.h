@@ -23,6 +23,10 @@ struct TLoadedPattern {
     bool ConwayRule = true;        ///< false when Rule names another rule
     std::string Error;             ///< one-line reason; empty on success
     TPatternFormat Format = TPatternFormat::Native;
+    /// True when the text is a pattern rather than any text at all: its first lines or its name's
+    /// ending (.rle, .cells, .lif, .life) name a pattern format, or it is native text whose rows
+    /// hold nothing but marks ("." and the live marks), blanks and "#" comments, with a live mark.
+    bool Recognised = false;
 };
 
 enum class TLoadStatus { Loaded, CannotOpen, CannotRead };

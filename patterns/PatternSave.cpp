@@ -166,6 +166,14 @@ TSaveStatus CannotOpen(std::string& reason, const char* why)
 
 TSaveStatus SavePatternFile(const std::string& path, const TLifeGrid& grid, std::string& reason)
 {
+    std::string text;
+    if (!path.empty() && !PatternText(path, grid, text))
+        return TSaveStatus::WriteFailed;
+    return SaveFileBytes(path, text, reason);
+}
+
+TSaveStatus SaveFileBytes(const std::string& path, const std::string& text, std::string& reason)
+{
     std::string target;
     if (path.empty())
         return CannotOpen(reason, std::strerror(ENOENT));
@@ -177,9 +185,6 @@ TSaveStatus SavePatternFile(const std::string& path, const TLifeGrid& grid, std:
         return CannotOpen(reason, NotAFileReason(old.st_mode));   // renaming over it would be wrong
     if (exists && !MayWrite(target))
         return CannotOpen(reason, std::strerror(errno));
-    std::string text;
-    if (!PatternText(path, grid, text))
-        return TSaveStatus::WriteFailed;
     TFileSizeSignalOff signalOff;
     std::string temporary = FolderOf(target) + "/.mossbank-XXXXXX";
     const int fd = mkstemp(temporary.data());

@@ -19,3 +19,6 @@ enum class TSaveStatus { Saved, CannotOpen, WriteFailed };
 /// with `reason` saying why in the system's words; WriteFailed otherwise.
 TSaveStatus SavePatternFile(const std::string& path, const TLifeGrid& grid, std::string& reason);
 TSaveStatus SavePatternFile(const std::string& path, const TLifeGrid& grid);
+
+/// Saves the bytes as they are by the same rules as SavePatternFile, whatever the file's name.
+TSaveStatus SaveFileBytes(const std::string& path, const std::string& bytes, std::string& reason);

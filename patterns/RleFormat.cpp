@@ -272,3 +272,18 @@ bool WriteRle(std::FILE* file, const TLifeGrid& grid)
     }
     return lines.Finish();
 }
+
+bool RleText(const TLifeGrid& grid, std::string& text)
+{
+    char* buffer = nullptr;
+    size_t size = 0;
+    std::FILE* stream = open_memstream(&buffer, &size);
+    if (!stream)
+        return false;
+    bool ok = WriteRle(stream, grid);
+    ok = std::fclose(stream) == 0 && ok;
+    if (ok)
+        text.assign(buffer, size);
+    std::free(buffer);
+    return ok;
+}

@@ -13,3 +13,6 @@ constexpr size_t RleLineMax = 70;
 /// lines of at most RleLineMax characters; an empty grid gives "x = 0, y = 0" and "!". Returns
 /// false at the first line that cannot be written; the stream is not closed.
 bool WriteRle(std::FILE* file, const TLifeGrid& grid);
+
+/// What WriteRle writes, as a text in memory; false (and `text` untouched) when it cannot be made.
+bool RleText(const TLifeGrid& grid, std::string& text);

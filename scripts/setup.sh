@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
   clang libclang-rt-dev
   valgrind xvfb xdotool
+  desktop-file-utils libxml2-utils shared-mime-info file
 )
 
 missing=()

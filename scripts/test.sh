@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds MOSSBANK and runs every test headless: the plain build (and its program once under
-# valgrind on a virtual X display), the AddressSanitizer and UndefinedBehaviorSanitizer build,
-# and a short run of the pattern loader's fuzzer.
+# Builds MOSSBANK and runs every test headless: the plain build (its tests include the desktop
+# install check, and its program runs once under valgrind on a virtual X display), the
+# AddressSanitizer and UndefinedBehaviorSanitizer build, and a short run of the pattern loader's fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

@@ -122,7 +122,8 @@ void TLifeWindow::UpdateMenu()
     const UINT selectionState = SelectionShown == 1 ? MF_ENABLED : MF_GRAYED;
     for (int id : {CM_CUT, CM_COPY, CM_HFLIP, CM_VFLIP, CM_ROTATE})
         EnableMenuItem(menu, id, selectionState);
-    EnableMenuItem(menu, CM_PASTE, ClipboardFull == 1 && MarkerShown == 1 ? MF_ENABLED : MF_GRAYED);
+    const bool pasteable = ClipboardFull == 1 || ForeignPatternReady == 1;
+    EnableMenuItem(menu, CM_PASTE, pasteable && MarkerShown == 1 ? MF_ENABLED : MF_GRAYED);
     EnableMenuItem(menu, CM_UNDO, History.CanUndo() || RunStepOpen ? MF_ENABLED : MF_GRAYED);
     EnableMenuItem(menu, CM_REDO, History.CanRedo() && !RunStepOpen ? MF_ENABLED : MF_GRAYED);
     CheckMenuItem(menu, CM_SHOWGRID, ShowGrid == 1 ? MF_CHECKED : MF_UNCHECKED);
@@ -176,12 +177,15 @@ void TLifeWindow::BindHandlers()
     BindMessage(WM_RBUTTONUP, this, &TLifeWindow::WMRButtonUp);
     BindMessage(WM_RBUTTONDBLCLK, this, &TLifeWindow::WMRButtonDblClk);
     BindMessage(WM_MOUSEMOVE, this, &TLifeWindow::WMMouseMove);
+    BindMessage(WM_CLIPBOARDUPDATE, this, &TLifeWindow::WMClipboardUpdate);
+    BindMessage(WM_DROPFILES, this, &TLifeWindow::WMDropFiles);
     BindChildNotify(ID_START, [this](TMessage&) { StartClicked(); });
     BindChildNotify(ID_STOP, [this](TMessage&) { StopClicked(); });
 
     const std::pair<int, void (TLifeWindow::*)()> commands[] = {
         {CM_LOAD, &TLifeWindow::LoadPattern},      {CM_SAVE, &TLifeWindow::SavePattern},
-        {CM_SAVEAS, &TLifeWindow::SavePatternAs},  {CM_ERASEALL, &TLifeWindow::EraseAll},
+        {CM_SAVEAS, &TLifeWindow::SavePatternAs},  {CM_SAVEPICTURE, &TLifeWindow::SavePicture},
+        {CM_ERASEALL, &TLifeWindow::EraseAll},
         {CM_CENTER, &TLifeWindow::CenterPattern},  {CM_EXIT, &TLifeWindow::ExitCommand},
         {CM_UNDO, &TLifeWindow::UndoCommand},      {CM_REDO, &TLifeWindow::RedoCommand},
         {CM_CUT, &TLifeWindow::CutSelection},      {CM_COPY, &TLifeWindow::CopySelection},
@@ -205,6 +209,8 @@ void TLifeWindow::BindHandlers()
         BindCommand(sizeId, [this, sizeId, pitch](TMessage&) { SetCellSize(pitch, sizeId); });
     }
     BindCommand(CM_TIMING_FASTEST, [this](TMessage&) { SetTiming(FastestInterval, CM_TIMING_FASTEST); });
+    for (int i = 0; i < RecentMax; ++i)
+        BindCommand(CM_RECENT_FIRST + i, [this, i](TMessage&) { OpenRecentFile(i); });
     for (int16_t colour = 0; colour < 8; ++colour) {
         // Red..Violet are 140..146 with colour indexes 1..7; Rainbow is 147 with index 0.
         const int16_t id = int16_t(colour == 0 ? CM_COLOR_RAINBOW : CM_COLOR_RED + colour - 1);

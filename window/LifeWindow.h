@@ -13,6 +13,9 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <vector>
+
+struct TLoadedPattern;
 
 /// Four edges of a rectangle, inclusive or exclusive as each field says.
 struct TRect16 {
@@ -40,6 +43,7 @@ private:
 enum : int {
     CM_LOAD = 24330, CM_SAVE = 24333, CM_SAVEAS = 24334, CM_ERASEALL = 130, CM_CENTER = 131, CM_EXIT = 202,
     CM_UNDO = 203, CM_REDO = 204,
+    CM_SAVEPICTURE = 24335, CM_RECENT = 24340, CM_RECENT_FIRST = 24341, CM_RECENT_LAST = 24348,
     CM_CUT = 205, CM_COPY = 206, CM_PASTE = 207, CM_HFLIP = 208, CM_VFLIP = 209, CM_ROTATE = 210,
     CM_SHOWGRID = 211, CM_REVERSEBUTTONS = 212, CM_NOTIFYTRUNCATION = 213,
     CM_CELLSIZE3 = 111, CM_CELLSIZE20 = 116,
@@ -51,6 +55,8 @@ enum : int {
 };
 
 constexpr int SpriteCount = 8;
+/// Files Open Recent lists, newest first.
+constexpr int RecentMax = CM_RECENT_LAST - CM_RECENT_FIRST + 1;
 constexpr UINT RunTimerId = 1;
 /// The interval SetTiming takes for Timing > Fastest: as fast as the machine allows.
 constexpr UINT FastestInterval = 0;
@@ -162,12 +168,48 @@ public:
     void LoadStartupPattern();
     void SetCellSize(int16_t pitch, int16_t commandId);
 
+    // The desktop's clipboard (LifeWindowClipboard.cpp).
+    void WMClipboardUpdate(TMessage& msg);
+    /// Puts the block in the clipboard plane at ClipRect on the desktop's clipboard as RLE text.
+    void PublishClipboard();
+    /// Pastes another program's pattern from the desktop's clipboard at the marker; shows why
+    /// when the clipboard's text is no pattern and the window has no block of its own to paste.
+    /// False when the window's own block is to be pasted instead.
+    bool PasteFromSystemClipboard();
+    /// The pattern's box goes with its top-left on the marker, replacing the cells under it, and
+    /// is cut at the right and bottom edges; the user learns how many cells were left out.
+    void PasteLoadedPattern(const TLoadedPattern& pattern);
+    /// True when the desktop's clipboard holds a pattern that this window did not put there,
+    /// read into `pattern`; `foreignText` says whether it holds text from elsewhere at all.
+    bool ReadForeignPattern(TLoadedPattern& pattern, bool& foreignText);
+
     // File menu (patterns/FileCommands.cpp).
     void LoadPattern();
     void SavePattern();
     void SavePatternAs();
     void EraseAll();
     void CenterPattern();
+    /// Reads a file chosen for Load, Open Recent or a drop whole, as Load reads it. With
+    /// patternsOnly, a file that is no pattern (TLoadedPattern::Recognised) is refused too. False,
+    /// after telling the user why, when there is nothing to load.
+    bool ReadChosenFile(const std::string& path, TLoadedPattern& pattern, bool patternsOnly = false);
+    /// What Load does with the file it read: empties the grid, places, cuts and centres the
+    /// pattern, with the same messages, as one step for Undo, and lists the file in Open Recent.
+    void ShowLoadedPattern(const std::string& path, const TLoadedPattern& pattern);
+    /// The notice Load gives about a pattern's rule.
+    void NoteRuleOf(const TLoadedPattern& pattern);
+
+    // Files from the desktop (patterns/DesktopCommands.cpp): drops, Open Recent, Save Picture.
+    /// Turns on what the window takes from the desktop: drops, clipboard news, the recent files.
+    void JoinDesktop();
+    void WMDropFiles(TMessage& msg);
+    /// Opens entry `index` of Open Recent like Load; a vanished file is reported and dropped.
+    void OpenRecentFile(int index);
+    /// Puts the file first in Open Recent (and in the settings), at most RecentMax kept.
+    void NoteRecentFile(const std::string& path);
+    /// Reads Open Recent from the settings and shows it in the menu.
+    void ShowRecentFiles();
+    void SavePicture();
 
     // Undo, Redo and unsaved changes (LifeWindowUndo.cpp). Every user command that changes the
     // cells, the generation or the rule runs between BeginUndoStep and EndUndoStep (or inside a
@@ -276,6 +318,15 @@ public:
     int16_t LaidOut = 0;
     /// Marks of the startup pattern the reader could not place; the layout warns about them.
     uint32_t PendingLeftOut = 0;
+    /// The RLE text this window last put on the desktop's clipboard: finding it there means the
+    /// window's own block, with its cells' ages, is what to paste.
+    std::string OwnClipboardText;
+    /// 1 while the desktop's clipboard holds a pattern from elsewhere, as of its last change.
+    int16_t ForeignPatternReady = 0;
+    /// Open Recent's files, newest first, as absolute paths.
+    std::vector<std::string> RecentFiles;
+    /// The name Save Picture offers.
+    std::string PictureName = "PATTERN.png";
 
     // Undo, Redo and the changed pattern.
     TUndoHistory History;

@@ -146,6 +146,7 @@ void TLifeWindow::CutSelection()
     Grid.CutRegion(TopLeft(ClipRect), BottomRight(ClipRect));
     SelectionShown = 0;
     ClipboardFull = 1;
+    PublishClipboard();
     UpdateMenu();
     RedrawRegion(*this, ClipRect);
 }
@@ -157,13 +158,15 @@ void TLifeWindow::CopySelection()
     ClipRect = SelectionRegion(*this);
     Grid.CopyRegion(TopLeft(ClipRect), BottomRight(ClipRect));
     ClipboardFull = 1;
+    PublishClipboard();
     UpdateMenu();
 }
 
-// Paste uses up the marker; the clipboard stays full for another paste elsewhere.
+// Paste uses up the marker; the clipboard stays full for another paste elsewhere. A pattern
+// another program put on the desktop's clipboard comes before the window's own block.
 void TLifeWindow::PasteAtMarker()
 {
-    if (ClipboardFull != 1 || MarkerShown != 1)
+    if (MarkerShown != 1 || PasteFromSystemClipboard() || ClipboardFull != 1)
         return;
     TUndoStep step(*this);
     Grid.PasteRegion(TopLeft(ClipRect), BottomRight(ClipRect), MarkerX, MarkerY);

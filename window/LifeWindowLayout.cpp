@@ -121,6 +121,7 @@ void TLifeWindow::LoadStartupPattern()
         if (ReadPatternFile(StartupPath, leftOut)) {
             PendingLeftOut = leftOut;
             PatternPath = StartupPath;
+            NoteRecentFile(StartupPath);
         }
         Grid.RecomputeBox();
         return;

@@ -38,6 +38,7 @@ void TLifeWindow::SetupWindow()
     if (SetTimer(HWindow, RunTimerId, StartInterval, nullptr) == 0)
         MessageBox(HWindow, NoTimerText, TimerCaption, MB_ICONWARNING);
     ShowRestoredOptions();
+    JoinDesktop();
 }
 
 void TLifeWindow::WMTimer(TMessage&)

@@ -13,10 +13,12 @@ namespace {
 
 constexpr int OpenTemplate = 32512;
 constexpr int SaveTemplate = 32513;
+constexpr int PictureTemplate = 32514;
 
 const QString PatternFilter = QStringLiteral(
     "Pattern files (*.lif *.LIF *.life *.LIFE *.rle *.RLE *.cells *.CELLS *.txt *.TXT)");
 const QString AllFilter = QStringLiteral("All files (*)");
+const QString PictureFilter = QStringLiteral("PNG pictures (*.png *.PNG)");
 
 /// How a file dialog starts: its caption, filters, folder and the name it offers.
 struct TFileDialogPlan {
@@ -40,12 +42,17 @@ QString CaseFreeFilter(const QString& pattern)
 TFileDialogPlan Plan(int resourceId, const std::string& path)
 {
     TFileDialogPlan plan;
-    plan.Save = resourceId == SaveTemplate;
+    plan.Save = resourceId != OpenTemplate;
     const TDialogDef* definition = FindDialog(std::to_string(resourceId));
-    plan.Caption = definition ? Layer::ToQString(definition->Caption)
-                              : QString(plan.Save ? "File Save As" : "File Open");
+    const char* fallback = resourceId == PictureTemplate ? "Save Picture" : plan.Save ? "File Save As" : "File Open";
+    plan.Caption = definition ? Layer::ToQString(definition->Caption) : QString(fallback);
     const QFileInfo entry(QFile::decodeName(path.c_str()));
     plan.Directory = entry.path() == "." ? QDir::currentPath() : entry.absolutePath();
+    if (resourceId == PictureTemplate) {
+        plan.StartName = entry.fileName();
+        plan.Filters = {PictureFilter, AllFilter};
+        return plan;
+    }
     const QString name = entry.fileName();
     const bool isFilter = name.contains(u'*') || name.contains(u'?');
     QString pattern = isFilter ? name : QStringLiteral("*.LIF");
@@ -93,7 +100,7 @@ TFileDialog::TFileDialog(TWindow* parent, int resourceId, std::string& path)
 
 int TFileDialog::Execute()
 {
-    if (ResourceId != OpenTemplate && ResourceId != SaveTemplate)
+    if (ResourceId != OpenTemplate && ResourceId != SaveTemplate && ResourceId != PictureTemplate)
         return -1;
     const TFileDialogPlan plan = Plan(ResourceId, Path);
     QFileDialog dialog(Layer::ParentWidget(Parent));

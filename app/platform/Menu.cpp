@@ -193,3 +193,21 @@ int EnableMenuItem(HMENU menu, UINT id, UINT flags)
     item->Action->setEnabled(!(flags & (MF_GRAYED | MF_DISABLED)));
     return int(wasGrey ? MF_GRAYED : MF_ENABLED);
 }
+
+bool SetMenuItemText(HMENU menu, UINT id, const char* text)
+{
+    TMenuObject::TItem* item = FindItem(menu, id);
+    if (!item)
+        return false;
+    item->Action->setText(Layer::ToQString(text));
+    return true;
+}
+
+bool ShowMenuItem(HMENU menu, UINT id, bool shown)
+{
+    TMenuObject::TItem* item = FindItem(menu, id);
+    if (!item)
+        return false;
+    item->Action->setVisible(shown);
+    return true;
+}

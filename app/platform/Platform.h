@@ -57,6 +57,10 @@ HMENU GetMenu(HWND wnd);
 int CheckMenuItem(HMENU menu, UINT id, UINT flags);
 /// Returns the previous grey state, or -1 when no item has that id.
 int EnableMenuItem(HMENU menu, UINT id, UINT flags);
+/// Changes the text of the item with that id; false when no item has that id.
+bool SetMenuItemText(HMENU menu, UINT id, const char* text);
+/// Shows or hides the item; a hidden item takes no room in its popup. False when no item has that id.
+bool ShowMenuItem(HMENU menu, UINT id, bool shown);
 /// Mouse messages keep coming to the window while a button is held, also from outside it.
 HWND SetCapture(HWND wnd);
 void ReleaseCapture();
@@ -88,3 +92,27 @@ std::string GetProfileString(const char* section, const char* key, const char* d
 /// Stores value under section and key at once; false when it could not be written, in which
 /// case the file on disk is left as it was.
 bool WriteProfileString(const char* section, const char* key, const char* value);
+
+// The desktop's clipboard, shared with every other program.
+/// The clipboard's text, "" when it holds none.
+std::string GetClipboardText();
+/// Puts the text on the clipboard in place of whatever it held; false when there is no clipboard.
+bool SetClipboardText(const std::string& text);
+/// From now on the window gets WM_CLIPBOARDUPDATE each time the clipboard's content changes,
+/// whichever program changed it; false for a window that does not exist.
+bool AddClipboardFormatListener(HWND wnd);
+
+// Files dropped on a window from the desktop.
+/// Lets the window take files dropped on it (accept true), or not. A drop arrives from the event
+/// loop once the drop itself is over, as WM_DROPFILES with an HDROP in wParam that is valid while
+/// the message is handled.
+void DragAcceptFiles(HWND wnd, bool accept);
+/// With index 0xFFFFFFFF the number of files dropped; else the path of file `index` in `path`
+/// and its length, or 0 when there is no such file. Only files on this computer have a path; a
+/// dropped item that is none (a web address) is counted with an empty path.
+UINT DragQueryFile(HDROP drop, UINT index, std::string& path);
+
+// Pictures.
+/// The bitmap's pixels as the bytes of a PNG file; false when there is no such bitmap or it
+/// cannot be encoded.
+bool GetBitmapPng(HBITMAP bitmap, std::string& bytes);

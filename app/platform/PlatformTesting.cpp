@@ -6,6 +6,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QImageReader>
+#include <QMimeData>
+#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -352,6 +357,12 @@ std::string MenuItemText(HWND wnd, int id)
     return item ? item->Action->text().toStdString() : std::string();
 }
 
+bool MenuItemShown(HWND wnd, int id)
+{
+    const TMenuObject::TItem* item = Item(wnd, id);
+    return item && item->Action->isVisible();
+}
+
 std::vector<std::string> MenuBarTexts(HWND wnd)
 {
     std::vector<std::string> texts;
@@ -391,5 +402,51 @@ size_t SurfaceImageBytes(HWND wnd)
 HWND FocusWindow() { return Layer::HandleOf(QApplication::focusWidget()); }
 
 bool WindowExists(HWND wnd) { return Layer::LiveWindow(wnd) != nullptr; }
+
+} // namespace PlatformTesting
+
+namespace PlatformTesting {
+
+bool DropItems(HWND wnd, const std::vector<std::string>& items, int x, int y)
+{
+    TFrameworkWindow* frame = Layer::LiveFrame(wnd);
+    if (!frame || !frame->Frame || !frame->Client)
+        return false;
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const std::string& item : items) {
+        const QString text = QString::fromStdString(item);
+        urls.push_back(text.contains(QStringLiteral("://")) ? QUrl(text) : QUrl::fromLocalFile(text));
+    }
+    data.setUrls(urls);
+    // The events go to the widget under the point, as a drag from another program's window
+    // would reach it; the frame takes them when the client area does not.
+    QWidget* target = frame->Client;
+    const QPointF point(x, y);
+    QDragEnterEvent enter(point.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(point.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+bool ReadPngFile(const std::string& path, int& width, int& height, std::vector<COLORREF>& pixels)
+{
+    QImageReader reader(QString::fromStdString(path), "png");
+    const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);
+    if (image.isNull())
+        return false;
+    width = image.width();
+    height = image.height();
+    pixels.clear();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(Layer::FromRgb(image.pixel(x, y)));
+    return true;
+}
 
 } // namespace PlatformTesting

@@ -84,6 +84,8 @@ RECT ChildRect(HWND child);
 bool MenuItemChecked(HWND wnd, int id);
 bool MenuItemGrayed(HWND wnd, int id);
 std::string MenuItemText(HWND wnd, int id);
+/// False for an item ShowMenuItem hid, or one that does not exist.
+bool MenuItemShown(HWND wnd, int id);
 /// The menu bar's popup texts, left to right; a popup that stands apart at the right end of the
 /// bar is reported with a leading "\b", as its definition writes it.
 std::vector<std::string> MenuBarTexts(HWND wnd);
@@ -135,5 +137,13 @@ void ClickButton(HWND button);
 /// A key pressed in the open modal dialog or message box, at its focused control.
 void ModalKeyPress(WPARAM virtualKey);
 void TriggerMenuCommand(HWND wnd, int id);   ///< as a click on the item; a greyed item does nothing
+/// Drags the items (file paths, or addresses with a scheme such as "https://") over the window's
+/// client area and drops them at (x, y), through Qt's drag-enter, drag-move and drop events.
+/// Returns whether the window accepted the drop; WM_DROPFILES follows from the event loop.
+bool DropItems(HWND wnd, const std::vector<std::string>& items, int x = 20, int y = 20);
+
+/// Reads a PNG file with Qt's image reader: its size, and its pixels as COLORREFs row by row.
+/// False when the file is no image.
+bool ReadPngFile(const std::string& path, int& width, int& height, std::vector<COLORREF>& pixels);
 
 } // namespace PlatformTesting

@@ -9,6 +9,7 @@ struct TGdiObject;
 struct TWindowObject;
 struct TMenuObject;
 struct TModuleObject;
+struct TDropObject;
 
 using HDC = TDcObject*;
 using HGDIOBJ = TGdiObject*;
@@ -19,6 +20,7 @@ using HICON = TGdiObject*;
 using HWND = TWindowObject*;
 using HMENU = TMenuObject*;
 using HINSTANCE = TModuleObject*;
+using HDROP = TDropObject*;
 
 using UINT = unsigned int;
 using DWORD = uint32_t;
@@ -91,6 +93,8 @@ constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
+constexpr UINT WM_DROPFILES = 0x0233;
+constexpr UINT WM_CLIPBOARDUPDATE = 0x031D;
 
 // Buttons and keys held, in wParam of the mouse messages.
 constexpr WPARAM MK_LBUTTON = 0x0001;

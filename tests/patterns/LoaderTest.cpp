@@ -65,6 +65,39 @@ TEST(PatternLoader, PicksTheFormatByContentThenByName)
     }
 }
 
+// What may be taken for a pattern when nobody chose it as one: a header or a pattern file's
+// name says so, and native text is a pattern only when it holds nothing but marks.
+TEST(PatternLoader, TellsAPatternFromAnyOtherText)
+{
+    const struct {
+        const char* Text;
+        const char* Name;
+        bool Recognised;
+    } cases[] = {
+        {"x = 3, y = 3\nbo$2bo$3o!\n", "", true},
+        {"!Name: Glider\n.O.\n", "", true},
+        {"#Life 1.05\n*\n", "", true},
+        {"#Life 1.06\n0 0\n", "", true},
+        {"#Glider\n.*.\r\n..*\n***\n", "", true},
+        {"  x X 1\t.\n", "", true},
+        {"Hello, world!\n", "", false},
+        {"1. Buy milk\n2. Buy eggs\n", "", false},
+        {"...\n...\n", "", false},
+        {"", "", false},
+        {"notes about *this*\n", "", false},
+        {"Hello, world!\n", "hello.LIF", true},
+        {"", "empty.life", true},
+        {".O.\n..O\n", "glider.cells", true},
+        {"Hello, world!\n", "hello.txt", false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Text);
+        SCOPED_TRACE(test.Name);
+        EXPECT_EQ(LoadText(test.Text, test.Name).Recognised, test.Recognised);
+    }
+    EXPECT_FALSE(LoadText("x = 3, y = oops\n", "").Recognised);   // no header, and more than marks
+}
+
 TEST(PatternLoader, ReadsTheGosperGunAlikeFromRleAndPlaintext)
 {
     const TLoadedPattern rle = LoadFixture("gosper_glider_gun.rle");

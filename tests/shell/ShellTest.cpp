@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 /// One entry of the menu bar in order: depth 0 for the bar's popups, 1 for their items, 2 for
-/// the items of the Options submenus. Separators have no text and no id.
+/// the items of the Open Recent and Options submenus. Separators have no text and no id.
 struct TMenuEntry {
     int Depth;
     std::string Text;
@@ -37,7 +37,11 @@ constexpr unsigned Sep = MF_SEPARATOR;
 
 const std::vector<TMenuEntry> MenuAtStart = {
     {0, "&File", 0, Popup},
-    {1, "&Load...", 24330, 0}, {1, "&Save", 24333, MF_GRAYED}, {1, "Save &As...", 24334, 0},
+    {1, "&Load...", 24330, 0},
+    {1, "Open &Recent", 0, Popup},
+    {2, "(No recent files)", 24340, MF_GRAYED}, {2, "", 24341, 0}, {2, "", 24342, 0}, {2, "", 24343, 0},
+    {2, "", 24344, 0}, {2, "", 24345, 0}, {2, "", 24346, 0}, {2, "", 24347, 0}, {2, "", 24348, 0},
+    {1, "&Save", 24333, MF_GRAYED}, {1, "Save &As...", 24334, 0}, {1, "Save &Picture...", 24335, 0},
     {1, "", 0, Sep}, {1, "&Erase all", 130, 0}, {1, "&Center", 131, 0}, {1, "", 0, Sep},
     {1, "E&xit", 202, 0},
     {0, "&Edit", 0, Popup},
@@ -142,6 +146,11 @@ TEST_F(ShellTest, MenuAtStartShowsTextsChecksAndGreyItemsById)
             continue;
         SCOPED_TRACE(Describe(entry));
         EXPECT_EQ(PlatformTesting::MenuItemText(window.HWindow, entry.Id), entry.Text);
+        // With no files opened yet, Open Recent shows only the entry for an empty list.
+        const bool recentEntry = entry.Id >= CM_RECENT_FIRST && entry.Id <= CM_RECENT_LAST;
+        EXPECT_EQ(PlatformTesting::MenuItemShown(window.HWindow, entry.Id), !recentEntry);
+        if (recentEntry)
+            continue;
         EXPECT_EQ(PlatformTesting::MenuItemChecked(window.HWindow, entry.Id), (entry.Flags & MF_CHECKED) != 0);
         EXPECT_EQ(PlatformTesting::MenuItemGrayed(window.HWindow, entry.Id), (entry.Flags & MF_GRAYED) != 0);
     }

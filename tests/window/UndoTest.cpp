@@ -120,6 +120,9 @@ TEST_F(Undo, EachStepIsTakenBackWholeAndReplayed)
         {"rule chosen", {}, [this] {
              PlatformTesting::AnswerNextDialog(IDOK, 0, {{RuleEditId, "B2/S"}});
              Command(CM_RULE); }},
+        {"paste from another program, with its rule", [this] { PlaceMarkerAt(30, 20); }, [this] {
+             ASSERT_TRUE(SetClipboardText("x = 3, y = 1, rule = B36/S23\n3o!\n"));
+             Command(CM_PASTE); }},
         {"random fill of the selection", [this] { Select(30, 5, 40, 12); }, [this] {
              Window->FillRandom.seed(3);
              PlatformTesting::AnswerNextDialog(IDOK, 0, {{DensityEditId, "40"}});
@@ -151,6 +154,7 @@ TEST_F(Undo, EachStepIsTakenBackWholeAndReplayed)
         ExpectScreenShowsState();
         Window.reset();
         PlatformTesting::ClearAnswers();
+        SetClipboardText("");
     }
     fs::remove(file);
     fs::remove(highLife);

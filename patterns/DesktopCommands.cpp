@@ -1,0 +1,138 @@
+// DesktopCommands.cpp - files reaching the main window from the desktop: dropped on it, or
+// chosen again from File > Open Recent, both opened as Load opens its chosen file.
+#include "LifeWindow.h"
+#include "PatternLoader.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace {
+
+constexpr const char* FileCaption = "Conway's LIFE";
+constexpr const char* RecentSection = "Recent";
+constexpr const char* NotAFileText = "Only pattern files on this computer can be opened here; nothing was loaded.";
+
+std::string RecentKey(int index)
+{
+    return "File" + std::to_string(index + 1);
+}
+
+/// The same file names the same entry, whichever folder it was opened from.
+std::string AbsolutePath(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
+std::vector<std::string> StoredRecentFiles()
+{
+    std::vector<std::string> files;
+    for (int i = 0; i < RecentMax; ++i) {
+        const std::string path = GetProfileString(RecentSection, RecentKey(i).c_str(), "");
+        if (!path.empty() && std::find(files.begin(), files.end(), path) == files.end())
+            files.push_back(path);
+    }
+    return files;
+}
+
+void StoreRecentFiles(const std::vector<std::string>& files)
+{
+    for (int i = 0; i < RecentMax; ++i)
+        WriteProfileString(RecentSection, RecentKey(i).c_str(), i < int(files.size()) ? files[size_t(i)].c_str() : "");
+}
+
+/// "&1 /home/ann/glider.rle": the number chooses the entry from the keyboard; an ampersand in
+/// the path is doubled so that it shows as one.
+std::string RecentItemText(int index, const std::string& path)
+{
+    std::string text = "&" + std::to_string(index + 1) + " ";
+    for (char c : path)
+        text += c == '&' ? std::string("&&") : std::string(1, c);
+    return text;
+}
+
+void ShowRecentMenu(HWND wnd, const std::vector<std::string>& files)
+{
+    HMENU menu = GetMenu(wnd);
+    for (int i = 0; i < RecentMax; ++i) {
+        const bool used = i < int(files.size());
+        if (used)
+            SetMenuItemText(menu, UINT(CM_RECENT_FIRST + i), RecentItemText(i, files[size_t(i)]).c_str());
+        ShowMenuItem(menu, UINT(CM_RECENT_FIRST + i), used);
+    }
+    ShowMenuItem(menu, CM_RECENT, files.empty());
+}
+
+} // namespace
+
+void TLifeWindow::JoinDesktop()
+{
+    DragAcceptFiles(HWindow, true);
+    AddClipboardFormatListener(HWindow);
+    ShowRecentFiles();
+    TMessage clipboardNews{HWindow, WM_CLIPBOARDUPDATE, 0, 0, 0};
+    WMClipboardUpdate(clipboardNews);
+}
+
+// Only the first of several files is opened: the grid holds one pattern.
+void TLifeWindow::WMDropFiles(TMessage& msg)
+{
+    const auto drop = reinterpret_cast<HDROP>(msg.WParam);
+    std::string path;
+    if (DragQueryFile(drop, 0xFFFFFFFF, path) == 0)
+        return;
+    if (DragQueryFile(drop, 0, path) == 0) {
+        MessageBox(HWindow, NotAFileText, FileCaption, MB_OK);
+        return;
+    }
+    // Asked once the file is known to hold a pattern: nothing is lost by a drop that loads nothing.
+    TLoadedPattern pattern;
+    if (!ReadChosenFile(path, pattern, true) || !CanDiscardChanges())
+        return;
+    Running = 0;
+    ShowLoadedPattern(path, pattern);
+}
+
+void TLifeWindow::OpenRecentFile(int index)
+{
+    if (index < 0 || index >= int(RecentFiles.size()))
+        return;
+    const std::string path = RecentFiles[size_t(index)];
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) {
+        TLoadedPattern pattern;
+        if (!ReadChosenFile(path, pattern) || !CanDiscardChanges())
+            return;
+        Running = 0;
+        ShowLoadedPattern(path, pattern);
+        return;
+    }
+    const std::string text = "The file " + path + " no longer exists; it is taken off the list.";
+    MessageBox(HWindow, text.c_str(), FileCaption, MB_OK);
+    // Read afresh: another copy of the program may have changed the list meanwhile.
+    std::vector<std::string> files = StoredRecentFiles();
+    files.erase(std::remove(files.begin(), files.end(), path), files.end());
+    StoreRecentFiles(files);
+    ShowRecentFiles();
+}
+
+void TLifeWindow::NoteRecentFile(const std::string& path)
+{
+    const std::string absolute = AbsolutePath(path);
+    std::vector<std::string> files = StoredRecentFiles();
+    files.erase(std::remove(files.begin(), files.end(), absolute), files.end());
+    files.insert(files.begin(), absolute);
+    if (files.size() > size_t(RecentMax))
+        files.resize(size_t(RecentMax));
+    StoreRecentFiles(files);
+    ShowRecentFiles();
+}
+
+void TLifeWindow::ShowRecentFiles()
+{
+    RecentFiles = StoredRecentFiles();
+    ShowRecentMenu(HWindow, RecentFiles);
+}

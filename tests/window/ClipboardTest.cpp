@@ -1,0 +1,174 @@
+// ClipboardTest.cpp - the desktop's clipboard: Cut and Copy publish RLE, Paste takes other programs'
+// patterns in every format, refuses other text and tells of cells left out.
+#include "EditingFixture.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::vector<std::string> Glider = {".O.", "..O", "OOO"};
+const std::vector<std::string> GliderAges = {".1.", "..1", "111"};
+
+class Clipboard : public EditingFixture {
+protected:
+    void SetUp() override
+    {
+        EditingFixture::SetUp();
+        SetClipboardText("");
+    }
+
+    size_t MessageCount() const { return PlatformTesting::ShownMessages().size(); }
+    std::string LastMessage() const
+    {
+        return PlatformTesting::ShownMessages().empty() ? "" : PlatformTesting::ShownMessages().back().Text;
+    }
+    bool PasteGrey() const { return PlatformTesting::MenuItemGrayed(Wnd(), CM_PASTE); }
+};
+
+// Copy in one window, paste in another: the second window reads the RLE the first one wrote,
+// while the first pastes its own block with the cells' ages.
+TEST_F(Clipboard, CopyInOneWindowPastesInAnotherAndTheOwnPasteKeepsAges)
+{
+    Show();
+    KillTimer(Wnd(), RunTimerId);
+    Place(5, 5, {"OO", "OO"});
+    Key(VK_SPACE);   // a block: every cell two generations old
+    const std::vector<std::string> aged = GridPicture(5, 5, 2, 2);
+    ASSERT_EQ(aged, (std::vector<std::string>{"22", "22"}));
+    Select(4, 4, 5, 5);
+    Command(CM_COPY);
+    EXPECT_EQ(GetClipboardText(), "x = 2, y = 2, rule = B3/S23\n2o$2o!\n");
+
+    auto other = std::make_unique<TLifeWindow>(nullptr, AppTitle);
+    other->FirstSize = 0;
+    PlatformTesting::CreateAndShow(other.get());
+    PlatformTesting::ResizeClient(other->HWindow, 400, 300);
+    ASSERT_TRUE(PlatformTesting::WaitFor([&] { return other->ClientWidth == 400; }));
+    KillTimer(other->HWindow, RunTimerId);
+    EXPECT_TRUE(PlatformTesting::MenuItemGrayed(other->HWindow, CM_PASTE));   // no marker yet
+    const int p = other->CellPitch;
+    PlatformTesting::MouseDoubleClick(other->HWindow, Right, other->OriginX + 20 * p + 1, other->OriginY + 10 * p + 1);
+    PlatformTesting::ProcessEvents();
+    ASSERT_EQ(other->MarkerShown, 1);
+    ASSERT_FALSE(PlatformTesting::MenuItemGrayed(other->HWindow, CM_PASTE));
+    PlatformTesting::TriggerMenuCommand(other->HWindow, CM_PASTE);
+    for (int y = 10; y <= 13; ++y)
+        for (int x = 20; x <= 23; ++x) {
+            const bool live = y >= 11 && y <= 12 && x >= 21 && x <= 22;
+            EXPECT_EQ(other->Grid.CellAt(x, y), live ? 16 : 0) << x << "," << y;
+        }
+    EXPECT_EQ(other->Grid.Population, 4);
+    other.reset();
+
+    PlaceMarkerAt(20, 20);
+    Command(CM_PASTE);
+    EXPECT_EQ(GridPicture(21, 21, 2, 2), aged);
+    EXPECT_EQ(MessageCount(), 0u);
+}
+
+TEST_F(Clipboard, CutPublishesTheBlockItTookAway)
+{
+    Show();
+    Place(10, 10, Glider);
+    Select(9, 9, 11, 11);
+    Command(CM_CUT);
+    EXPECT_EQ(Window->Grid.Population, 0);
+    EXPECT_EQ(GetClipboardText(), "x = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n");
+}
+
+// Each format another program may put there, detected as the loader detects it; the block
+// replaces the cells under it, and the rule an RLE names is taken as Load takes it.
+TEST_F(Clipboard, PastesAGliderInEveryFormatWithItsTopLeftAtTheMarker)
+{
+    const struct { const char* Name; const char* Text; const char* Message; const char* RuleAfter; } cases[] = {
+        {"RLE", "#N Glider\r\nx = 3, y = 3, rule = B3/S23\r\nbo$2bo$3o!\r\n", "", "B3/S23"},
+        {"plaintext", "!Name: Glider\n.O.\n..O\nOOO\n", "", "B3/S23"},
+        {"Life 1.05", "#Life 1.05\n#D a glider\n#N\n#P -1 -1\n.*.\n..*\n***\n", "", "B3/S23"},
+        {"Life 1.06", "#Life 1.06\n0 -1\n1 0\n-1 1\n0 1\n1 1\n", "", "B3/S23"},
+        {"native", "#Glider\n.*.\n..*\n***\n", "", "B3/S23"},
+        {"RLE of HighLife", "x = 3, y = 3, rule = B36/S23\nbo$2bo$3o!\n",
+         "The grid now runs this pattern's rule, B36/S23.", "B36/S23"},
+        {"RLE of a rule with birth on 0", "x = 3, y = 3, rule = B0/S8\nbo$2bo$3o!\n",
+         "This pattern's rule is B0/S8; it runs here under Conway's rule B3/S23.", "B3/S23"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        Show();
+        Place(11, 6, {"O"});   // under the block's dead top-left corner: replaced
+        PlatformTesting::ClearShown();
+        SetClipboardText(test.Text);
+        PlaceMarkerAt(10, 5);
+        ASSERT_FALSE(PasteGrey());
+        Command(CM_PASTE);
+        EXPECT_EQ(GridPicture(11, 6, 3, 3), GliderAges);
+        EXPECT_EQ(Window->Grid.Population, 5);
+        EXPECT_EQ(Window->MarkerShown, 0);
+        EXPECT_TRUE(PasteGrey());
+        EXPECT_EQ(FormatRule(Window->Grid.Rule), test.RuleAfter);
+        ASSERT_EQ(MessageCount(), *test.Message ? 1u : 0u);
+        if (*test.Message) {
+            EXPECT_EQ(LastMessage(), test.Message);
+        }
+    }
+}
+
+// The RLE names the rule the cells lived under, so another window pasting it runs that rule.
+TEST_F(Clipboard, CopiedRleNamesTheGridsRule)
+{
+    Show();
+    TLifeRule highLife;
+    ASSERT_EQ(ParseRule("B36/S23", highLife), TRuleStatus::Ok);
+    Window->Grid.Rule = highLife;
+    Place(10, 10, {"OO"});
+    Select(9, 9, 10, 9);
+    Command(CM_COPY);
+    EXPECT_EQ(GetClipboardText(), "x = 2, y = 1, rule = B36/S23\n2o!\n");
+}
+
+// Text that is no pattern does not make Paste available; a paste that comes anyway changes
+// nothing and says why. With a block of its own, the window pastes that instead.
+TEST_F(Clipboard, TextThatIsNoPatternChangesNothingAndSaysSo)
+{
+    Show();
+    Place(20, 10, Glider);
+    for (const char* text : {"Hello, world!\nThis is no pattern.\n", "1. Buy milk\n2. Buy eggs\n", "x = 3, y = oops"}) {
+        SCOPED_TRACE(text);
+        PlatformTesting::ClearShown();
+        SetClipboardText(text);
+        PlaceMarkerAt(3, 3);
+        EXPECT_TRUE(PasteGrey());
+        Window->DispatchCommand(CM_PASTE);
+        ASSERT_EQ(MessageCount(), 1u);
+        EXPECT_EQ(LastMessage(), "The clipboard holds no Life pattern; nothing was pasted.");
+        EXPECT_EQ(Window->Grid.Population, 5);
+        EXPECT_EQ(GridPicture(20, 10, 3, 3), GliderAges);
+    }
+    Select(19, 9, 21, 11);
+    Command(CM_COPY);
+    SetClipboardText("Just words.");
+    PlaceMarkerAt(3, 3);
+    EXPECT_FALSE(PasteGrey());
+    PlatformTesting::ClearShown();
+    Command(CM_PASTE);
+    EXPECT_EQ(MessageCount(), 0u);
+    EXPECT_EQ(GridPicture(4, 4, 3, 3), GliderAges);
+}
+
+// A pattern larger than the room from the marker to the edges is cut there, as Paste cuts its
+// own block, and the user learns how many cells were left out.
+TEST_F(Clipboard, APatternLargerThanTheRoomIsCutAndTheCellsLeftOutAreCounted)
+{
+    Show();   // 49 x 33 cells
+    SetClipboardText("x = 5, y = 4\n5o$5o$5o$5o!\n");
+    PlaceMarkerAt(46, 31);   // grid (47, 32): 3 columns and 2 rows of room
+    Command(CM_PASTE);
+    EXPECT_EQ(Window->Grid.Population, 6);
+    EXPECT_EQ(GridPicture(47, 32, 3, 2), (std::vector<std::string>{"111", "111"}));
+    ASSERT_EQ(MessageCount(), 1u);
+    EXPECT_EQ(LastMessage(), "The pattern is larger than the room from the marker to the grid's edges: "
+                             "14 cells were left out.");
+}
+
+} // namespace
