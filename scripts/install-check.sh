@@ -25,16 +25,8 @@ fail() {
   exit 1
 }
 
-# Waits up to $2 seconds for a window whose title matches $1 and prints its id.
-window_named() {
-  local deadline=$((SECONDS + $2))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    id=$(xdotool search --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.2
-  done
-  return 1
-}
+# shellcheck source=scripts/x11-common.sh
+source scripts/x11-common.sh
 
 echo "install check: desktop entry and file types"
 desktop-file-validate app/desktop/mossbank.desktop || fail "the desktop entry is not valid"

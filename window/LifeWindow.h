@@ -347,6 +347,8 @@ private:
     void OpenRunStep();
     /// Records the open run step up to now.
     void CloseRunStep();
+    /// Undo and Redo stop a run first, and the run up to now becomes a step of its own.
+    void StopRunForHistory();
     /// Save when the pattern's file is the one Save writes, else Save As starting from its name.
     bool SaveChanges();
     /// Writes FileName; true when written.

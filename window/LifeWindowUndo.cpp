@@ -117,13 +117,18 @@ void TLifeWindow::ApplyState(const TUndoState& state)
     ShowFileStatus();
 }
 
-void TLifeWindow::UndoCommand()
+void TLifeWindow::StopRunForHistory()
 {
     if (Running == 1) {
         Running = 0;
         UpdateMenu();
     }
     CloseRunStep();
+}
+
+void TLifeWindow::UndoCommand()
+{
+    StopRunForHistory();
     if (!History.CanUndo())
         return;
     ApplyState(History.Undo().Before);
@@ -132,11 +137,7 @@ void TLifeWindow::UndoCommand()
 // A run since the undo is a new change, so there is nothing left to redo after it.
 void TLifeWindow::RedoCommand()
 {
-    if (Running == 1) {
-        Running = 0;
-        UpdateMenu();
-    }
-    CloseRunStep();
+    StopRunForHistory();
     if (!History.CanRedo())
         return;
     ApplyState(History.Redo().After);
