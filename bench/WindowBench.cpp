@@ -1,12 +1,20 @@
-// WindowBench.cpp - the main window's timer tick and whole redraw on the largest grid, headless.
+// WindowBench.cpp - the main window's timer tick and whole redraw on the largest grid, headless,
+// beside a plain memcpy of the canvas's pixels, with the ratios of the two.
 #include "LifeResources.h"
 #include "LifeWindow.h"
 #include "PlatformTesting.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -95,6 +103,59 @@ void BM_WholeRedraw(benchmark::State& state)
 }
 BENCHMARK(BM_WholeRedraw)->Unit(benchmark::kMicrosecond);
 
+// What memory speed means here: one plain copy of as many 32-bit pixels as the canvas holds.
+void BM_CanvasMemcpy(benchmark::State& state)
+{
+    const TLifeWindow& window = SoupWindow();
+    const size_t pixels = size_t(window.CanvasWidth) * size_t(window.CanvasHeight);
+    std::vector<uint32_t> from(pixels, 0x00FF8040), to(pixels, 0);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), pixels * sizeof(uint32_t));
+        benchmark::ClobberMemory();
+    }
+    state.counters["pixels"] = double(pixels);
+}
+BENCHMARK(BM_CanvasMemcpy)->Unit(benchmark::kMicrosecond);
+
+/// The console table, then the tick's and the whole redraw's CPU time over the memcpy's (the
+/// median of the runs when repeated).
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                Times[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\nCPU time ratios (median of the runs):\n");
+        for (const char* name : {"BM_TimerTick", "BM_WholeRedraw"})
+            PrintRatio(name, "BM_CanvasMemcpy");
+    }
+
+private:
+    double Median(const std::string& name)
+    {
+        std::vector<double>& times = Times[name];
+        std::sort(times.begin(), times.end());
+        return times.empty() ? 0 : times[times.size() / 2];
+    }
+
+    void PrintRatio(const std::string& over, const std::string& under)
+    {
+        const double top = Median(over), bottom = Median(under);
+        if (top > 0 && bottom > 0)
+            std::printf("  %-15s / %-15s %6.2f\n", over.c_str(), under.c_str(), top / bottom);
+    }
+
+    std::map<std::string, std::vector<double>> Times;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -105,7 +166,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     // The window goes while the application that shows it still exists.
     Soup.reset();

@@ -3,6 +3,7 @@
 #include "PlatformInternal.h"
 #include "PlatformWidgets.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_set>
 
@@ -20,6 +21,29 @@ std::unordered_set<TDcObject*>& Contexts()
 {
     static std::unordered_set<TDcObject*> contexts;
     return contexts;
+}
+
+// A frame of the grid checks the same few contexts thousands of times (a copy per cell, from one
+// of a dozen sprites), so the contexts last found live are remembered; freeing any context
+// forgets them all.
+std::array<TDcObject*, 16>& RecentContexts()
+{
+    static std::array<TDcObject*, 16> recent{};
+    return recent;
+}
+
+bool IsRecentContext(TDcObject* dc)
+{
+    const auto& recent = RecentContexts();
+    return std::find(recent.begin(), recent.end(), dc) != recent.end();
+}
+
+void RememberContext(TDcObject* dc)
+{
+    static size_t next = 0;
+    auto& recent = RecentContexts();
+    recent[next] = dc;
+    next = (next + 1) % recent.size();
 }
 
 std::unordered_set<TWindowObject*>& Windows()
@@ -133,7 +157,15 @@ TGdiObject* LiveObject(HGDIOBJ object)
     return nullptr;
 }
 
-TDcObject* LiveDc(HDC dc) { return dc && Contexts().count(dc) ? dc : nullptr; }
+TDcObject* LiveDc(HDC dc)
+{
+    if (!dc || IsRecentContext(dc))
+        return dc;
+    if (!Contexts().count(dc))
+        return nullptr;
+    RememberContext(dc);
+    return dc;
+}
 
 TWindowObject* LiveWindow(HWND wnd) { return wnd && Windows().count(wnd) ? wnd : nullptr; }
 
@@ -198,21 +230,31 @@ void FreeDc(TDcObject* dc)
 {
     if (!Contexts().erase(dc))
         return;
+    RecentContexts().fill(nullptr);
     if (dc->Kind == TDcKind::Window && !dc->Drawn.isEmpty())
         if (TFrameworkWindow* frame = LiveFrame(dc->Window); frame && frame->Client)
             frame->Client->update(dc->Drawn);
     delete dc;
 }
 
+TGdiObject* TargetBitmap(TDcObject* dc)
+{
+    // A selected bitmap is never a freed one (deleting it selects the default back), so it needs
+    // no look-up in the registry.
+    TGdiObject* bitmap = dc->Kind == TDcKind::Memory ? dc->Bitmap : nullptr;
+    if (!bitmap || bitmap->Stock || bitmap->Image.isNull())
+        return nullptr;
+    return bitmap;
+}
+
 QImage* Target(TDcObject* dc)
 {
-    if (dc->Kind == TDcKind::Memory) {
-        TGdiObject* bitmap = LiveObject(dc->Bitmap);
-        if (!bitmap || bitmap->Stock || bitmap->Image.isNull())
-            return nullptr;
-        return &bitmap->Image;
-    }
-    return nullptr;
+    TGdiObject* bitmap = TargetBitmap(dc);
+    if (!bitmap)
+        return nullptr;
+    if (!bitmap->Pending.Runs.empty())
+        WritePendingLines(*bitmap);
+    return &bitmap->Image;
 }
 
 TSurface* WindowSurface(TDcObject* dc)
@@ -223,12 +265,9 @@ TSurface* WindowSurface(TDcObject* dc)
     return nullptr;
 }
 
-void DrawInto(TDcObject* dc, const QRect& area, const std::function<void(QImage&, QPoint)>& draw)
+void DrawOnSurface(TSurface& surface, const QRect& area, const std::function<void(QImage&, QPoint)>& draw)
 {
-    if (QImage* image = Target(dc))
-        draw(*image, QPoint(0, 0));
-    else if (TSurface* surface = WindowSurface(dc))
-        surface->Draw(area, draw);
+    surface.Draw(area, draw);
 }
 
 void NoteDrawn(TDcObject* dc, const QRect& area)
