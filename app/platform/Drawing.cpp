@@ -180,6 +180,22 @@ bool LineFromCurrent(TDcObject* dc, int x, int y)
     return true;
 }
 
+/// Copies count pixels between images. A cell's sprite is a few pixels wide, and for those a call
+/// to memcpy costs more than the copy: they go in fixed-size pieces the compiler writes inline.
+void CopyPixels(QRgb* dst, const QRgb* src, int64_t count)
+{
+    if (count >= WideRow) {
+        std::memcpy(dst, src, size_t(count) * sizeof(QRgb));
+        return;
+    }
+    for (; count >= 4; count -= 4, dst += 4, src += 4)
+        std::memcpy(dst, src, 4 * sizeof(QRgb));
+    if (count >= 2)
+        std::memcpy(dst, src, 2 * sizeof(QRgb));
+    if (count & 1)
+        dst[count - 1] = src[count - 1];
+}
+
 /// Clips a copy of width x height from (sx, sy) to (dx, dy) at the edges of both images.
 bool ClipCopy(const QImage& dest, const QImage& source, int64_t& dx, int64_t& dy, int64_t& sx,
               int64_t& sy, int64_t& width, int64_t& height)
@@ -212,13 +228,10 @@ QRect CopyRows(QImage& target, const QImage& origin, int64_t dx, int64_t dy, int
         const int64_t row = upwards ? h - 1 - i : i;
         const QRgb* src = PixelAt(originBits, originStride, sx, sy + row);
         QRgb* dst = PixelAt(targetBits, targetStride, dx, dy + row);
-        // A cell's sprite is a few pixels wide: a plain loop is quicker than a call for those.
         if (within)
             std::memmove(dst, src, size_t(w) * sizeof(QRgb));
-        else if (w < WideRow)
-            std::copy_n(src, w, dst);
         else
-            std::memcpy(dst, src, size_t(w) * sizeof(QRgb));
+            CopyPixels(dst, src, w);
     }
     return QRect(int(dx), int(dy), int(w), int(h));
 }
@@ -226,6 +239,14 @@ QRect CopyRows(QImage& target, const QImage& origin, int64_t dx, int64_t dy, int
 /// Copies width x height pixels of origin from (sx, sy) to (x, y) in what the context draws into.
 void CopyBlock(TDcObject* to, int x, int y, int width, int height, const QImage& origin, int64_t sx, int64_t sy)
 {
+    // Between bitmaps, as for every cell of a frame, the copy goes straight in: a bitmap has no
+    // tiles to visit and no drawn area to note.
+    if (QImage* target = Layer::Target(to)) {
+        int64_t dx = x, dy = y, w = width, h = height;
+        if (ClipCopy(*target, origin, dx, dy, sx, sy, w, h))
+            CopyRows(*target, origin, dx, dy, sx, sy, w, h);
+        return;
+    }
     Layer::DrawInto(to, Span(x, y, int64_t(x) + width - 1, int64_t(y) + height - 1), [&](QImage& target, QPoint at) {
         int64_t dx = int64_t(x) - at.x(), dy = int64_t(y) - at.y(), ox = sx, oy = sy, w = width, h = height;
         if (ClipCopy(target, origin, dx, dy, ox, oy, w, h))

@@ -3,8 +3,9 @@
 #include "PlatformInternal.h"
 #include "PlatformWidgets.h"
 
-#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <unordered_set>
 
 namespace {
@@ -24,26 +25,18 @@ std::unordered_set<TDcObject*>& Contexts()
 }
 
 // A frame of the grid checks the same few contexts thousands of times (a copy per cell, from one
-// of a dozen sprites), so the contexts last found live are remembered; freeing any context
-// forgets them all.
-std::array<TDcObject*, 16>& RecentContexts()
+// of a dozen sprites), so contexts found live are remembered, each in a slot chosen by its
+// address; freeing any context forgets them all.
+std::array<TDcObject*, 64>& RecentContexts()
 {
-    static std::array<TDcObject*, 16> recent{};
+    static std::array<TDcObject*, 64> recent{};
     return recent;
 }
 
-bool IsRecentContext(TDcObject* dc)
+TDcObject*& RecentSlot(TDcObject* dc)
 {
-    const auto& recent = RecentContexts();
-    return std::find(recent.begin(), recent.end(), dc) != recent.end();
-}
-
-void RememberContext(TDcObject* dc)
-{
-    static size_t next = 0;
     auto& recent = RecentContexts();
-    recent[next] = dc;
-    next = (next + 1) % recent.size();
+    return recent[(reinterpret_cast<uintptr_t>(dc) / alignof(std::max_align_t)) % recent.size()];
 }
 
 std::unordered_set<TWindowObject*>& Windows()
@@ -159,11 +152,11 @@ TGdiObject* LiveObject(HGDIOBJ object)
 
 TDcObject* LiveDc(HDC dc)
 {
-    if (!dc || IsRecentContext(dc))
+    if (!dc || RecentSlot(dc) == dc)
         return dc;
     if (!Contexts().count(dc))
         return nullptr;
-    RememberContext(dc);
+    RecentSlot(dc) = dc;
     return dc;
 }
 
