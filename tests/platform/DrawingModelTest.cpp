@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -91,9 +92,19 @@ struct TPair {
     }
     ~TPair()
     {
+        DeleteObject(SelectObject(Dc, GetStockObject(BLACK_PEN)));
         SelectObject(Dc, Old);
         DeleteObject(Bitmap);
         DeleteDC(Dc);
+    }
+    /// Deletes the bitmap and selects a new black one of the same size.
+    void Renew()
+    {
+        SelectObject(Dc, Old);
+        DeleteObject(Bitmap);
+        Bitmap = CreateCompatibleBitmap(nullptr, Model.Width, Model.Height);
+        SelectObject(Dc, Bitmap);
+        Model = TModel(Model.Width, Model.Height);
     }
     /// The first pixel where the bitmap and the model differ, or "" when none does.
     std::string FirstDifference() const
@@ -114,21 +125,23 @@ const COLORREF Palette[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(128, 128, 128)
 const int Brushes[] = {BLACK_BRUSH, WHITE_BRUSH, GRAY_BRUSH, LTGRAY_BRUSH};
 const COLORREF BrushColours[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(128, 128, 128), RGB(192, 192, 192)};
 
-/// Draws random shapes into both sides of a pair: grid-like runs of vertical and horizontal lines,
-/// lines of any slope, rectangles and copies from a second bitmap and from the image itself.
+/// Draws random shapes into bitmaps and their models alike, each step into one of them: grid-like
+/// runs of vertical and horizontal lines, lines of any slope, rectangles, copies from any of the
+/// bitmaps (itself included), and now and then a bitmap deleted and made anew.
 class TRandomDrawing {
 public:
-    TRandomDrawing(TPair& target, TPair& source, unsigned seed) : Target(target), Source(source), Random(seed) {}
+    TRandomDrawing(std::vector<TPair*> pairs, unsigned seed) : Pairs(std::move(pairs)), Random(seed) {}
 
     void Step()
     {
+        Target = Pairs[Pick(Pairs.size())];
         SelectPen(Palette[Pick(std::size(Palette))]);
-        switch (Pick(6)) {
-        case 0: return Grid();
-        case 1: return Lines();
-        case 2: return Rectangles();
-        case 3: return Copy(Source);
-        case 4: return Copy(Target);
+        switch (Pick(13)) {
+        case 0: case 1: return Grid();
+        case 2: case 3: return Lines();
+        case 4: case 5: return Rectangles();
+        case 6: case 7: case 8: case 9: return Copy(*Pairs[Pick(Pairs.size())]);
+        case 10: return Target->Renew();
         default: return Polyline();
         }
     }
@@ -136,21 +149,21 @@ public:
 private:
     int Pick(size_t count) { return int(Random() % count); }
     int Coordinate(int size) { return int(Random() % unsigned(size + 20)) - 10; }
-    int X() { return Coordinate(Target.Model.Width); }
-    int Y() { return Coordinate(Target.Model.Height); }
+    int X() { return Coordinate(Target->Model.Width); }
+    int Y() { return Coordinate(Target->Model.Height); }
 
     void SelectPen(COLORREF colour)
     {
         HPEN pen = CreatePen(PS_SOLID, 1, colour);
-        DeleteObject(SelectObject(Target.Dc, pen));
+        DeleteObject(SelectObject(Target->Dc, pen));
         Pen = colour;
     }
 
     void Line(int x0, int y0, int x1, int y1)
     {
-        MoveTo(Target.Dc, x0, y0);
-        LineTo(Target.Dc, x1, y1);
-        Target.Model.Line(x0, y0, x1, y1, Pen);
+        MoveTo(Target->Dc, x0, y0);
+        LineTo(Target->Dc, x1, y1);
+        Target->Model.Line(x0, y0, x1, y1, Pen);
     }
 
     /// Evenly spaced lines over one span, now and then in a second colour or with a step out of
@@ -185,34 +198,34 @@ private:
         const int count = 2 + Pick(4);
         for (int k = 0; k < count; ++k)
             points[k] = {X(), Y()};
-        ::Polyline(Target.Dc, points, count);
+        ::Polyline(Target->Dc, points, count);
         for (int k = 1; k < count; ++k)
-            Target.Model.Line(points[k - 1].x, points[k - 1].y, points[k].x, points[k].y, Pen);
+            Target->Model.Line(points[k - 1].x, points[k - 1].y, points[k].x, points[k].y, Pen);
     }
 
     void Rectangles()
     {
         const int brush = Pick(std::size(Brushes));
-        SelectObject(Target.Dc, GetStockObject(Brushes[brush]));
+        SelectObject(Target->Dc, GetStockObject(Brushes[brush]));
         // Now and then the whole bitmap, so that fills of full rows are covered.
         const bool whole = Pick(4) == 0;
         const int l = whole ? 0 : X(), t = whole ? 0 : Y();
-        const int r = whole ? Target.Model.Width : X(), b = whole ? Target.Model.Height : Y();
-        ::Rectangle(Target.Dc, l, t, r, b);
-        Target.Model.Rectangle(l, t, r, b, Pen, BrushColours[brush]);
+        const int r = whole ? Target->Model.Width : X(), b = whole ? Target->Model.Height : Y();
+        ::Rectangle(Target->Dc, l, t, r, b);
+        Target->Model.Rectangle(l, t, r, b, Pen, BrushColours[brush]);
     }
 
     void Copy(TPair& from)
     {
-        const int x = X(), y = Y(), width = Pick(size_t(Target.Model.Width) + 4) - 2;
-        const int height = Pick(size_t(Target.Model.Height) + 4) - 2;
+        const int x = X(), y = Y(), width = Pick(size_t(Target->Model.Width) + 4) - 2;
+        const int height = Pick(size_t(Target->Model.Height) + 4) - 2;
         const int sx = Coordinate(from.Model.Width), sy = Coordinate(from.Model.Height);
-        BitBlt(Target.Dc, x, y, width, height, from.Dc, sx, sy, SRCCOPY);
-        Target.Model.Copy(x, y, width, height, from.Model, sx, sy);
+        BitBlt(Target->Dc, x, y, width, height, from.Dc, sx, sy, SRCCOPY);
+        Target->Model.Copy(x, y, width, height, from.Model, sx, sy);
     }
 
-    TPair& Target;
-    TPair& Source;
+    std::vector<TPair*> Pairs;
+    TPair* Target = nullptr;
     std::mt19937 Random;
     COLORREF Pen = 0;
 };
@@ -239,18 +252,21 @@ TEST(DrawingModel, RandomShapesAndCopiesMatchThePlainModel)
         for (unsigned seed = 1; seed <= 40; ++seed) {
             SCOPED_TRACE(std::to_string(size.Width) + " x " + std::to_string(size.Height) + ", seed " +
                          std::to_string(seed));
-            TPair target(size.Width, size.Height), source(size.Height + 5, size.Width + 3);
-            Stripe(source);
-            TRandomDrawing drawing(target, source, seed);
-            for (int step = 0; step < 12; ++step) {
+            // Bitmaps of the size, of its transpose and a small one, copying to and from each other.
+            TPair first(size.Width, size.Height), second(size.Height + 5, size.Width + 3), third(5, 4);
+            Stripe(second);
+            const std::vector<TPair*> pairs = {&first, &second, &third};
+            TRandomDrawing drawing(pairs, seed);
+            for (int step = 0; step < 24; ++step) {
                 drawing.Step();
-                // Reading now and then: the bitmap must show every line drawn so far whenever it is read.
-                if (step % 5 == 4) {
-                    ASSERT_EQ(target.FirstDifference(), "") << "after step " << step;
+                // Reading now and then: a bitmap must show everything drawn so far whenever it is read.
+                if (step % 7 == 6) {
+                    ASSERT_EQ(pairs[step % 3]->FirstDifference(), "") << "after step " << step;
                 }
             }
-            ASSERT_EQ(target.FirstDifference(), "");
-            DeleteObject(SelectObject(target.Dc, GetStockObject(BLACK_PEN)));
+            for (const TPair* pair : pairs) {
+                ASSERT_EQ(pair->FirstDifference(), "");
+            }
         }
     }
 }
