@@ -1,6 +1,8 @@
-// Drawing.cpp - rectangles, one-pixel lines and block copies, written pixel by pixel into images.
+// Drawing.cpp - rectangles, one-pixel lines and block copies, written directly into images.
 // The pixels are set directly rather than through QPainter, so the results are exact: right and
 // bottom edges exclusive, a line's last point left out, and a copy never reads or writes outside.
+// A frame of the grid is a few million pixels, so straight lines and fills go as whole spans,
+// and vertical lines into a bitmap wait to be written row by row (see TColumnLines).
 #include "PlatformInternal.h"
 #include "Surface.h"
 
