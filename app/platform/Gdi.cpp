@@ -25,7 +25,7 @@ std::unordered_set<TDcObject*>& Contexts()
 }
 
 // A frame of the grid checks the same few contexts thousands of times (a copy per cell, from one
-// of a dozen sprites), so contexts found live are remembered, each in a slot chosen by its
+// of the sprites), so contexts found live are remembered, each in a slot chosen by its
 // address; freeing any context forgets them all.
 std::array<TDcObject*, 64>& RecentContexts()
 {
