@@ -64,6 +64,41 @@ TDialogDef ConfirmDialog()
                    Control(CenterText, -1, "Overwrite it?", 29, 31, 64, 13, TFlags::Group)});
 }
 
+// Asks for the rule in B/S or S/B notation; 302 brings Conway's rule back in one click.
+TDialogDef RuleDialog()
+{
+    using enum TControlKind;
+    return Dialog("RULEDIALOG", "Rule", 30, 25, 200, 76, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                  {Control(LeftText, -1, "Birth and survival counts, as B36/S23 or 23/36:", 8, 6, 184, 10),
+                   Control(Edit, 301, "", 8, 20, 184, 12, TFlags::TabStop),
+                   Control(PushButton, 302, "&Conway's Life (B3/S23)", 8, 54, 96, 14, TFlags::TabStop),
+                   Control(DefPushButton, 1, "OK", 108, 54, 40, 14, TFlags::TabStop),
+                   Control(PushButton, 2, "Cancel", 152, 54, 40, 14, TFlags::TabStop)});
+}
+
+// Asks how many of the cells a random fill makes live, in percent.
+TDialogDef FillDialog()
+{
+    using enum TControlKind;
+    return Dialog("FILLDIALOG", "Random Fill", 30, 25, 160, 64, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                  {Control(LeftText, -1, "Density of live cells (1 to 99 %):", 8, 6, 144, 10),
+                   Control(Edit, 311, "", 8, 20, 40, 12, TFlags::TabStop),
+                   Control(DefPushButton, 1, "OK", 64, 42, 40, 14, TFlags::TabStop),
+                   Control(PushButton, 2, "Cancel", 112, 42, 40, 14, TFlags::TabStop)});
+}
+
+// A fill of the whole grid replaces what is on it, so it asks first; 2 (Cancel) leaves the grid.
+TDialogDef FillConfirmDialog()
+{
+    using enum TControlKind;
+    return Dialog("FILLCONFIRM", "Random Fill", 30, 25, 180, 80, WS_POPUP | WS_CAPTION | DS_MODALFRAME,
+                  {Control(PushButton, 1, "OK", 40, 54, 40, 15),
+                   Control(PushButton, 2, "Cancel", 100, 54, 40, 15),
+                   Control(CenterText, -1, "Nothing is selected.", 10, 11, 160, 15, TFlags::Group),
+                   Control(CenterText, -1, "Replace the whole grid with a random fill?", 10, 31, 160, 13,
+                           TFlags::Group)});
+}
+
 // The file dialog finds its controls by these ids: 4095 name, 4094 directory, 4093 files,
 // 4092 directories. The save template has no file list, so its directory list moves left.
 TDialogDef FileDialog(const char* name, const char* caption, bool withFileList)
@@ -97,6 +132,9 @@ void RegisterLifeDialogs()
 {
     RegisterDialog(AboutBox());
     RegisterDialog(ConfirmDialog());
+    RegisterDialog(RuleDialog());
+    RegisterDialog(FillDialog());
+    RegisterDialog(FillConfirmDialog());
     RegisterDialog(FileDialog("32512", "File Open", true));
     RegisterDialog(FileDialog("32513", "File Save As", false));
 }

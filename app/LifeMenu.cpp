@@ -31,13 +31,15 @@ TMenuItemDef FilePopup()
                            Item("&Center", 131), Separator(), Item("E&xit", 202)});
 }
 
-// Nothing is selected and nothing has been cut or copied at start, so every Edit item is grey.
+// Nothing is selected and nothing has been cut or copied at start, so every item that works on
+// a selection or the clipboard is grey; Random Fill works on the whole grid without one.
 TMenuItemDef EditPopup()
 {
     return Popup("&Edit", {Item("Cu&t", 205, MF_GRAYED), Item("&Copy", 206, MF_GRAYED),
                            Item("&Paste", 207, MF_GRAYED), Separator(),
                            Item("&Horizontal Flip", 208, MF_GRAYED), Item("&Vertical Flip", 209, MF_GRAYED),
-                           Item("&Rotate 90 Degrees", 210, MF_GRAYED)});
+                           Item("&Rotate 90 Degrees", 210, MF_GRAYED), Separator(),
+                           Item("Random &Fill...", 221)});
 }
 
 // The check marks match the window's defaults: pitch 8, 500 ms, colour by age, warnings on.
@@ -48,13 +50,14 @@ TMenuItemDef OptionsPopup()
                                                 Item("15 Pixels", 115), Item("20 Pixels", 116)});
     TMenuItemDef timing = Popup("Timing", {Item("1/10 Second", 120), Item("1/4 Second", 121),
                                            Item("1/2 Second", 122, MF_CHECKED), Item("1 Second", 123),
-                                           Item("2 Seconds", 124), Item("5 Seconds", 125)});
+                                           Item("2 Seconds", 124), Item("5 Seconds", 125),
+                                           Item("Fastest", 126)});
     TMenuItemDef color = Popup("Color", {Item("Red", 140), Item("Orange", 141), Item("Yellow", 142),
                                          Item("Green", 143), Item("Blue", 144), Item("Indigo", 145),
                                          Item("Violet", 146), Item("Rainbow", 147, MF_CHECKED)});
     return Popup("&Options", {std::move(cellSize), std::move(timing), std::move(color), Separator(),
                               Item("&Show Grid", 211), Item("&Notify of Truncation", 213, MF_CHECKED),
-                              Item("&Reverse Mouse Buttons", 212)});
+                              Item("&Reverse Mouse Buttons", 212), Separator(), Item("&Rule...", 220)});
 }
 
 // The leading backspace puts Help at the right end of the bar, apart from the other three.

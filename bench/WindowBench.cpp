@@ -1,5 +1,5 @@
-// WindowBench.cpp - the main window's timer tick and whole redraw on the largest grid, headless,
-// beside a plain memcpy of the canvas's pixels, with the ratios of the two.
+// WindowBench.cpp - the main window's timer tick, whole redraw and Fastest run on the largest grid,
+// headless, beside a plain memcpy of the canvas's pixels, with the ratios of the two.
 #include "LifeResources.h"
 #include "LifeWindow.h"
 #include "PlatformTesting.h"
@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -157,6 +158,56 @@ private:
 
     std::map<std::string, std::vector<double>> Times;
 };
+
+/// Counts the drawings of a run by watching the status text, which every drawing rewrites with
+/// the generation reached; it looks at every pass of the event loop.
+class TDrawingCounter {
+public:
+    explicit TDrawingCounter(HWND status) : Status(status), Shown(PlatformTesting::WindowText(status)) { Look(); }
+    ~TDrawingCounter() { *Alive = false; }
+    TDrawingCounter(const TDrawingCounter&) = delete;
+    TDrawingCounter& operator=(const TDrawingCounter&) = delete;
+    int Drawings = 0;
+
+private:
+    void Look()
+    {
+        const std::string text = PlatformTesting::WindowText(Status);
+        if (text != Shown) {
+            Shown = text;
+            ++Drawings;
+        }
+        PlatformTesting::RunLater([this, alive = Alive] { if (*alive) Look(); }, 0);
+    }
+    HWND Status;
+    std::string Shown;
+    std::shared_ptr<bool> Alive = std::make_shared<bool>(true);
+};
+
+// Timing > Fastest on the soup through the window's real timer and the event loop, one second
+// per iteration: generations per second, and how often the screen was drawn meanwhile.
+void BM_FastestRun(benchmark::State& state)
+{
+    using TClock = std::chrono::steady_clock;
+    TLifeWindow& window = SoupWindow();
+    window.SetTiming(FastestInterval, CM_TIMING_FASTEST);
+    window.StartClicked();
+    TDrawingCounter counter(PlatformTesting::ChildWindow(window.HWindow, -1));
+    double generations = 0;
+    for (auto _ : state) {
+        const uint32_t first = window.Grid.Generation;
+        const TClock::time_point start = TClock::now();
+        PlatformTesting::RunEventLoop(1000);
+        state.SetIterationTime(std::chrono::duration<double>(TClock::now() - start).count());
+        generations += window.Grid.Generation - first;
+    }
+    window.StopClicked();
+    KillTimer(window.HWindow, RunTimerId);
+    state.counters["generations/s"] = benchmark::Counter(generations, benchmark::Counter::kIsRate);
+    state.counters["drawings/s"] = benchmark::Counter(counter.Drawings, benchmark::Counter::kIsRate);
+    ReportGrid(state, window);
+}
+BENCHMARK(BM_FastestRun)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

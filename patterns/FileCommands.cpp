@@ -16,7 +16,6 @@ constexpr const char* ConfirmDialogName = "CONFIRMDIALOG";
 constexpr const char* LoadFilter = "*.LIF";
 constexpr const char* FileCaption = "Conway's LIFE";
 constexpr const char* WarningCaption = "Conway's Life";
-constexpr const char* ConwayRule = "B3/S23";
 
 // Runs a modal dialog through the application, which disposes of it.
 int RunDialog(TLifeWindow& window, TDialog* dialog)
@@ -55,14 +54,23 @@ bool ReadWholePattern(TLifeWindow& window, const std::string& path, TLoadedPatte
     return false;
 }
 
-// Patterns written for other rules still load; the user learns they run under Conway's here.
-void ShowRuleNotice(TLifeWindow& window, const TLoadedPattern& pattern)
+// A pattern brings the rule its file names, and the user is told when that changes the rule in
+// force. One written for a rule the grid cannot run still loads, under Conway's rule, and the
+// user learns so. Formats that name no rule leave the rule in force.
+void TakePatternRule(TLifeWindow& window, const TLoadedPattern& pattern)
 {
-    if (pattern.ConwayRule)
+    if (pattern.Rule.empty())
         return;
-    const std::string text = "This pattern's rule is " + QuotedRule(pattern.Rule) +
-                             "; it runs here under Conway's rule " + ConwayRule + ".";
-    MessageBox(window.HWindow, text.c_str(), WarningCaption, MB_OK);
+    TLifeRule rule = ConwayRule;
+    std::string text;
+    if (!RunnableRule(pattern.Rule, rule))
+        text = "This pattern's rule is " + QuotedRule(pattern.Rule) + "; it runs here under Conway's rule " +
+               FormatRule(ConwayRule) + ".";
+    else if (rule != window.Grid.Rule)
+        text = "The grid now runs this pattern's rule, " + FormatRule(rule) + ".";
+    window.Grid.Rule = rule;
+    if (!text.empty())
+        MessageBox(window.HWindow, text.c_str(), WarningCaption, MB_OK);
 }
 
 // The file is written beside its destination and put in its place only when complete, so a
@@ -94,7 +102,7 @@ bool TLifeWindow::ReadPatternFile(const std::string& path, uint32_t& leftOut)
     TBusyHold hold(Busy);
     ApplyPattern(pattern, Grid);
     leftOut = pattern.LeftOut;
-    ShowRuleNotice(*this, pattern);
+    TakePatternRule(*this, pattern);
     return true;
 }
 
@@ -117,7 +125,7 @@ void TLifeWindow::LoadPattern()
     if ((Grid.Truncated == 1 || pattern.LeftOut > 0) && NotifyTruncation == 1)
         ShowTruncationWarning();
     Grid.Truncated = 0;
-    ShowRuleNotice(*this, pattern);
+    TakePatternRule(*this, pattern);
     CenterPattern();
 }
 

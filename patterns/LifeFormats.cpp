@@ -64,7 +64,7 @@ bool ReadLife105Text(std::string_view text, TCellSink& sink, TPatternInfo& info)
         } else if (StartsWith(line, "#R")) {
             info.Rule = std::string(TrimBlanks(line.substr(2)));
         } else if (StartsWith(line, "#N")) {
-            info.Rule.clear();   // the normal rule: Conway's
+            info.Rule = "B3/S23";   // the normal rule: Conway's
         } else if (!StartsWith(line, "#")) {
             ReportRow(line, "*", blockX, blockY + row++, sink);
         }

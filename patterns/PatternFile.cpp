@@ -7,6 +7,7 @@
 #include "NativeScanner.h"
 #include "PatternCells.h"
 #include "PatternLoader.h"
+#include "PatternRule.h"
 
 namespace {
 
@@ -40,12 +41,14 @@ uint32_t ReadPattern(std::FILE* file, TLifeGrid& grid, char* lineBuf, std::strin
         return nullptr;
     };
     uint64_t leftOut = 0;
-    const char* refused = ReadNativeText(pieces, [&](int16_t x, int16_t y) { grid.SetCell(x, y); }, leftOut);
+    std::string rule;
+    const char* refused = ReadNativeText(pieces, [&](int16_t x, int16_t y) { grid.SetCell(x, y); }, leftOut, rule);
     if (refused) {
         if (refusal)
             *refusal = refused;
         return 0;
     }
+    RunnableRule(rule, grid.Rule);
     return SaturateCount(leftOut);
 }
 
@@ -56,6 +59,9 @@ bool WritePattern(std::FILE* file, const TLifeGrid& grid, char* lineBuf)
     const int right = std::min<int>(grid.BoxRight, GridMax);
     const int top = std::max<int>(grid.BoxTop, 1);
     const int bottom = std::min<int>(grid.BoxBottom, GridMax);
+    // Conway's patterns stay exactly as they always were written.
+    if (!IsConway(grid.Rule) && std::fprintf(file, "#rule %s\n", FormatRule(grid.Rule).c_str()) < 0)
+        return false;
     for (int y = top; y <= bottom; ++y) {
         int length = 0;
         for (int x = left; x <= right; ++x)

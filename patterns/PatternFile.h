@@ -18,9 +18,10 @@ constexpr int LineBufSize = 256;
 /// returned, saturated at UINT32_MAX. Reads the stream twice from where it stands, through
 /// `lineBuf` (LineBufSize bytes) only, so a file of any content needs no more memory. A text with
 /// a NUL byte, one beyond MaxPatternFileBytes or a stream that cannot be read twice sets nothing;
-/// `refusal` then says why. A read error ends the reading like the end of the file.
+/// `refusal` then says why. A read error ends the reading like the end of the file. A comment line
+/// "#rule B36/S23" gives the grid that rule when the grid can run it; otherwise its rule is kept.
 uint32_t ReadPattern(std::FILE* file, TLifeGrid& grid, char* lineBuf, std::string* refusal = nullptr);
 
 /// Writes the box of the live cells as lines of "*" and "." of equal length, nothing for an empty
-/// grid. Returns false at the first line that cannot be written; the stream is not closed.
+/// grid; a rule other than Conway's goes first, as a comment line "#rule B36/S23". Returns false at the first line that cannot be written; the stream is not closed.
 bool WritePattern(std::FILE* file, const TLifeGrid& grid, char* lineBuf);

@@ -58,13 +58,15 @@ bool LoadNative(std::string_view text, TLoadedPattern& out)
     uint64_t leftOut = 0;
     // A native text gives each (column, row) at most once, so the cells need no sorting out.
     auto keep = [&](int16_t x, int16_t y) { out.Cells.emplace_back(x, y); };
-    const char* refused = ReadNativeText(pieces, keep, leftOut);
+    const char* refused = ReadNativeText(pieces, keep, leftOut, out.Rule);
     if (refused) {
         out.Cells.clear();
+        out.Rule.clear();
         out.Error = refused;
         return false;
     }
     out.LeftOut = SaturateCount(leftOut);
+    out.ConwayRule = IsConwayRule(out.Rule);
     return true;
 }
 

@@ -80,6 +80,16 @@ bool ReadRuleCounts(std::string_view text, TRuleCounts& counts)
     return true;
 }
 
+bool RunnableRule(std::string_view text, TLifeRule& rule)
+{
+    TRuleCounts counts;
+    // Birth on no neighbours would light every dead cell far from the pattern at once.
+    if (!ReadRuleCounts(text, counts) || (counts.Birth & 1u) != 0)
+        return false;
+    rule = TLifeRule{counts.Birth, counts.Survival};
+    return true;
+}
+
 bool IsConwayRule(std::string_view rule)
 {
     if (rule.size() <= RuleTextMax && Compact(rule).empty())

@@ -1,6 +1,8 @@
 // PatternRule.h - the rules pattern files name, read in one place for every format.
 #pragma once
 
+#include "LifeRule.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,6 +26,10 @@ constexpr TRuleCounts ConwayCounts{uint16_t(1u << 3), uint16_t((1u << 2) | (1u <
 /// alone ("B234": nothing survives), or the older untagged survival/birth ("23/3"). False for any
 /// other text, and for one longer than RuleTextMax.
 bool ReadRuleCounts(std::string_view text, TRuleCounts& counts);
+
+/// Whether the grid can run the rule a file names: a rule ReadRuleCounts reads, without birth on
+/// 0 neighbours. Only then is `rule` set.
+bool RunnableRule(std::string_view text, TLifeRule& rule);
 
 /// True when `rule` names Conway's Life in a spelling ReadRuleCounts reads; an empty rule, which
 /// names none, is Conway's too.

@@ -253,7 +253,7 @@ bool WriteRle(std::FILE* file, const TLifeGrid& grid)
     const int left = std::max<int>(grid.BoxLeft, 1), right = std::min<int>(grid.BoxRight, GridMax);
     const int top = std::max<int>(grid.BoxTop, 1), bottom = std::min<int>(grid.BoxBottom, GridMax);
     const int width = std::max(right - left + 1, 0), height = std::max(bottom - top + 1, 0);
-    if (std::fprintf(file, "x = %d, y = %d, rule = B3/S23\n", width, height) < 0)
+    if (std::fprintf(file, "x = %d, y = %d, rule = %s\n", width, height, FormatRule(grid.Rule).c_str()) < 0)
         return false;
     TRleLines lines(file);
     int rowEnds = 0;   // row ends not yet written; empty rows merge into one "n$"

@@ -9,7 +9,7 @@ class TLifeGrid;
 /// Longest line WriteRle writes, as other Life programs keep it.
 constexpr size_t RleLineMax = 70;
 
-/// Writes the box of the live cells as "x = W, y = H, rule = B3/S23" and runs ending in "!", in
+/// Writes the box of the live cells as "x = W, y = H, rule = B3/S23" (the grid's rule) and runs ending in "!", in
 /// lines of at most RleLineMax characters; an empty grid gives "x = 0, y = 0" and "!". Returns
 /// false at the first line that cannot be written; the stream is not closed.
 bool WriteRle(std::FILE* file, const TLifeGrid& grid);

@@ -183,6 +183,7 @@ void TLifeWindow::BindHandlers()
         {CM_REVERSEBUTTONS, &TLifeWindow::ToggleReverseButtons},
         {CM_NOTIFYTRUNCATION, &TLifeWindow::ToggleNotifyTruncation},
         {CM_HELPINDEX, &TLifeWindow::HelpIndex},   {CM_ABOUT, &TLifeWindow::AboutBox},
+        {CM_RULE, &TLifeWindow::ChooseRule},       {CM_RANDOMFILL, &TLifeWindow::RandomFill},
     };
     for (const auto& [id, handler] : commands)
         BindCommand(id, [this, handler = handler](TMessage&) { (this->*handler)(); });
@@ -195,6 +196,7 @@ void TLifeWindow::BindHandlers()
         const int16_t pitch = CellPitches[i];
         BindCommand(sizeId, [this, sizeId, pitch](TMessage&) { SetCellSize(pitch, sizeId); });
     }
+    BindCommand(CM_TIMING_FASTEST, [this](TMessage&) { SetTiming(FastestInterval, CM_TIMING_FASTEST); });
     for (int16_t colour = 0; colour < 8; ++colour) {
         // Red..Violet are 140..146 with colour indexes 1..7; Rainbow is 147 with index 0.
         const int16_t id = int16_t(colour == 0 ? CM_COLOR_RAINBOW : CM_COLOR_RED + colour - 1);

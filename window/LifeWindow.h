@@ -7,8 +7,10 @@
 #include "LifeGrid.h"
 #include "Platform.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <random>
 #include <string>
 
 /// Four edges of a rectangle, inclusive or exclusive as each field says.
@@ -39,7 +41,8 @@ enum : int {
     CM_CUT = 205, CM_COPY = 206, CM_PASTE = 207, CM_HFLIP = 208, CM_VFLIP = 209, CM_ROTATE = 210,
     CM_SHOWGRID = 211, CM_REVERSEBUTTONS = 212, CM_NOTIFYTRUNCATION = 213,
     CM_CELLSIZE3 = 111, CM_CELLSIZE20 = 116,
-    CM_TIMING_TENTH = 120, CM_TIMING_FIVE = 125,
+    CM_TIMING_TENTH = 120, CM_TIMING_FIVE = 125, CM_TIMING_FASTEST = 126,
+    CM_RULE = 220, CM_RANDOMFILL = 221,
     CM_COLOR_RED = 140, CM_COLOR_RAINBOW = 147,
     CM_HELPINDEX = 150, CM_ABOUT = 151,
     ID_START = 101, ID_STOP = 102,
@@ -47,6 +50,8 @@ enum : int {
 
 constexpr int SpriteCount = 8;
 constexpr UINT RunTimerId = 1;
+/// The interval SetTiming takes for Timing > Fastest: as fast as the machine allows.
+constexpr UINT FastestInterval = 0;
 constexpr const char* AppTitle = "Conway's Game of Life";
 constexpr const char* HelpFileName = "MOSSBANK.HLP";
 constexpr const char* StartupFileName = "MOSSBANK.LIF";
@@ -97,7 +102,8 @@ public:
     /// Draws the selection outline and the marker again where they are shown.
     void ShowOverlays();
     void DrawStatusFrame(HDC dc, const TRect16& rect);
-    /// Formats "Pop:  N    Gen:  N" from the grid into StatusText.
+    /// Formats "Pop:  N    Gen:  N" from the grid into StatusText, with "    B36/S23" after it when
+    /// the grid's rule is not Conway's.
     void FormatStatusText();
     /// FormatStatusText, then shows it in the status control.
     void ShowStatusText();
@@ -126,6 +132,14 @@ public:
     void ToggleShowGrid();
     void ToggleReverseButtons();
     void ToggleNotifyTruncation();
+
+    // Rule and random fill (LifeWindowRule.cpp).
+    /// Options > Rule...: asks for the rule with the current one filled in.
+    void ChooseRule();
+    /// Makes the grid run `rule` from the next generation on, and says so in the status panel.
+    void SetRule(const TLifeRule& rule);
+    /// Edit > Random Fill...: the selected block, or the whole grid, at a density the user picks.
+    void RandomFill();
 
     // Layout (LifeWindowLayout.cpp).
     void FitGridToWindow();
@@ -205,6 +219,12 @@ public:
     // Beyond the classic window: a pattern named on the command line replaces the startup file.
     std::string StartupPath = StartupFileName;
     bool StartupPathGiven = false;
+    /// When Fastest last drew the grid: its batches step until a screen refresh has passed since.
+    std::chrono::steady_clock::time_point LastFrame;
+    /// Whether the run timer ticks whenever the loop is free, as Fastest does while it runs.
+    bool FastestTicking = false;
+    /// Draws the cells of random fills; tests seed it to get the same fill every time.
+    std::mt19937 FillRandom{std::random_device{}()};
     /// 1 once a layout has been computed; a first size message that restores from an icon lays out anyway.
     int16_t LaidOut = 0;
     /// Marks of the startup pattern the reader could not place; the layout warns about them.
@@ -234,8 +254,23 @@ private:
     void MoveSelection(WPARAM key);
     void ShiftPattern(WPARAM key);
     void StepOnce();
+    /// The grid box grown by one cell each way, clamped to the grid: what one step can change.
+    TRect16 GrownBox() const;
+    /// One batch of Timing > Fastest: steps for up to one screen refresh, then draws once.
+    void RunBatch();
+    /// Whether Fastest has a run to make: running, not busy, not an icon.
+    bool FastestWanted() const;
+    /// Under Fastest, puts the timer on the pace FastestWanted asks for.
+    void PaceFastest();
     void DeleteSelection();
     /// Reads a pattern file with the loader into the grid: false when it could not be read, with the
     /// message already shown. Used by Load and by a file named on the command line.
     bool ReadPatternFile(const std::string& path, uint32_t& leftOut);
+    void ShowRuleError(const std::string& text);
+    /// The density dialog, starting from the remembered density; false when cancelled or when the
+    /// text is no density from 1 to 99 (then said so). A density chosen is remembered.
+    bool AskFillDensity(int& density);
+    /// Gives every cell of the area (1-based, inclusive) a new state: live at age 1 with the chance
+    /// density in 100, else dead.
+    void FillAtRandom(const TRect16& area, int density);
 };

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 
+// Under Conway's rule the text is what it always was; any other rule is named after it.
 void TLifeWindow::FormatStatusText()
 {
-    std::snprintf(StatusText, sizeof StatusText, "%s %u   %s %u", "Pop: ", unsigned(Grid.Population),
-                  " Gen: ", unsigned(Grid.Generation));
+    const int length = std::snprintf(StatusText, sizeof StatusText, "%s %u   %s %u", "Pop: ",
+                                     unsigned(Grid.Population), " Gen: ", unsigned(Grid.Generation));
+    if (!IsConway(Grid.Rule) && length > 0 && size_t(length) < sizeof StatusText)
+        std::snprintf(StatusText + length, sizeof StatusText - size_t(length), "    %s", FormatRule(Grid.Rule).c_str());
 }
 
 void TLifeWindow::ShowStatusText()

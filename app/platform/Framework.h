@@ -138,6 +138,10 @@ public:
     virtual ~TDialog();
     TWindow* Parent = nullptr;
     std::string ResourceName;
+    /// The texts of the dialog's edit fields by control id: what each shows when the dialog opens
+    /// (an id not listed starts empty), and what the user left in every one once it has ended,
+    /// whichever button ended it.
+    std::map<int, std::string> EditTexts;
     /// Shows the dialog modally and returns the id that ended it, or -1 when it cannot be made.
     virtual int Execute();
 };

@@ -89,6 +89,14 @@ QWidget* MakeRule(TDialogWindow& dialog)
     return rule;
 }
 
+/// Edit fields carry their control id, so that their texts can be found by it.
+QWidget* MakeEdit(const TDialogControlDef& control, TDialogWindow& dialog)
+{
+    auto* edit = new QLineEdit(&dialog);
+    edit->setProperty(Layer::ControlIdProperty, control.Id);
+    return edit;
+}
+
 QWidget* MakeControl(const TDialogControlDef& control, TDialogWindow& dialog)
 {
     switch (control.Kind) {
@@ -98,7 +106,7 @@ QWidget* MakeControl(const TDialogControlDef& control, TDialogWindow& dialog)
     case TControlKind::CenterText: return MakeText(control, dialog);
     case TControlKind::Icon: return MakeIconControl(control, dialog);
     case TControlKind::BlackRect: return MakeRule(dialog);
-    case TControlKind::Edit: return new QLineEdit(&dialog);
+    case TControlKind::Edit: return MakeEdit(control, dialog);
     case TControlKind::ListBox: return new QListWidget(&dialog);
     }
     return nullptr;
@@ -127,6 +135,23 @@ void BuildDialog(const TDialogDef& definition, TDialogWindow& dialog, TModalInfo
                         units.Y(control.Y + control.Height)};
         widget->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
         info.Controls.push_back({control.Id, control.Text, rect});
+    }
+}
+
+/// Puts the caller's texts in the edit fields; the first field starts with the focus and its text
+/// selected, so that typing replaces it.
+void FillEdits(TDialogWindow& dialog, const std::map<int, std::string>& texts, TModalInfo& info)
+{
+    const QList<QLineEdit*> edits = dialog.findChildren<QLineEdit*>();
+    for (QLineEdit* edit : edits) {
+        const int id = edit->property(Layer::ControlIdProperty).toInt();
+        const auto found = texts.find(id);
+        edit->setText(found == texts.end() ? QString() : Layer::ToQString(found->second));
+        info.EditTexts[id] = edit->text().toStdString();
+    }
+    if (!edits.isEmpty()) {
+        edits.front()->setFocus();
+        edits.front()->selectAll();
     }
 }
 
@@ -187,7 +212,12 @@ int TDialog::Execute()
     info.ResourceName = ResourceName;
     TDialogWindow dialog(Layer::ParentWidget(Parent));
     BuildDialog(*definition, dialog, info);
-    return Layer::Desktop().RunModal(dialog, info);
+    FillEdits(dialog, EditTexts, info);
+    const int result = Layer::Desktop().RunModal(dialog, info);
+    EditTexts.clear();
+    for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
+        EditTexts[edit->property(Layer::ControlIdProperty).toInt()] = edit->text().toStdString();
+    return result;
 }
 
 int TDesktop::RunModal(QDialog& window, const TModalInfo&) { return window.exec(); }

@@ -44,6 +44,11 @@ HICON LoadIcon(HINSTANCE instance, const char* name);
 // Windows.
 /// Starts or replaces timer id of the window; returns 0 when no timer is free.
 UINT SetTimer(HWND wnd, UINT id, UINT milliseconds, void* callback);
+/// Starts or replaces timer id of the window as one that ticks again as soon as the event loop
+/// has dealt with what was waiting (input, painting, other timers): for work done in short
+/// batches for as long as the user lets it run. KillTimer stops it like any other, and SetTimer
+/// on the same id makes it an ordinary timer again. Returns 0 when no timer is free.
+UINT SetIdleTimer(HWND wnd, UINT id);
 bool KillTimer(HWND wnd, UINT id);
 /// Asks for a later WM_PAINT of the whole client area (rect nullptr) on the class background.
 void InvalidateRect(HWND wnd, const RECT* rect, bool erase);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <QEventLoop>
 #include <QTimer>
 
 namespace PlatformTesting {
@@ -53,6 +54,15 @@ void ProcessEvents(int milliseconds)
         QTest::qWait(milliseconds);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+    DeferredDeletes();
+}
+
+// QTest's waits sleep between their passes over the events; the application's loop never does.
+void RunEventLoop(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
     DeferredDeletes();
 }
 

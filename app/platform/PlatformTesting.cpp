@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -26,6 +27,7 @@ QTemporaryDir* ConfigHome = nullptr;
 struct TAnswer {
     int Result = IDOK;
     int Delay = 0;
+    std::map<int, std::string> Typed;   ///< edit field texts by control id, put in before the end
 };
 
 /// The desktop while tests run: a modal window is ended by the next queued answer, or at once
@@ -77,7 +79,8 @@ TAnswer NextAnswer(std::deque<TAnswer>& answers)
 
 TShownDialog Shown(const TModalInfo& info, int result)
 {
-    TShownDialog shown{info.ResourceName, info.StartPath, result, info.Caption, info.Width, info.Height, {}, info.Filters};
+    TShownDialog shown{info.ResourceName, info.StartPath, result, info.Caption, info.Width, info.Height, {},
+                       info.Filters, info.EditTexts};
     for (const TModalInfo::TControlInfo& control : info.Controls)
         shown.Controls.push_back({control.Id, control.Text, control.Rect});
     return shown;
@@ -89,7 +92,14 @@ int TTestDesktop::RunModal(QDialog& window, const TModalInfo& info)
     if (isMessageBox)
         Messages.push_back({info.Text, info.Caption, info.Style});
     const TAnswer answer = NextAnswer(isMessageBox ? MessageBoxAnswers : DialogAnswers);
-    QTimer::singleShot(answer.Delay, &window, [&window, answer] { window.done(answer.Result); });
+    QTimer::singleShot(answer.Delay, &window, [&window, answer] {
+        for (QLineEdit* edit : window.findChildren<QLineEdit*>()) {
+            const auto typed = answer.Typed.find(edit->property(Layer::ControlIdProperty).toInt());
+            if (typed != answer.Typed.end())
+                edit->setText(QString::fromStdString(typed->second));
+        }
+        window.done(answer.Result);
+    });
     const int result = TDesktop::RunModal(window, info);
     if (!isMessageBox)
         Dialogs.push_back(Shown(info, result));
@@ -203,12 +213,12 @@ void ShutDown()
 
 void AnswerNextMessageBox(int result, int afterMilliseconds)
 {
-    TestDesktop.MessageBoxAnswers.push_back({result, afterMilliseconds});
+    TestDesktop.MessageBoxAnswers.push_back({result, afterMilliseconds, {}});
 }
 
-void AnswerNextDialog(int result, int afterMilliseconds)
+void AnswerNextDialog(int result, int afterMilliseconds, std::map<int, std::string> typed)
 {
-    TestDesktop.DialogAnswers.push_back({result, afterMilliseconds});
+    TestDesktop.DialogAnswers.push_back({result, afterMilliseconds, std::move(typed)});
 }
 
 void AnswerNextFileDialog(std::optional<std::string> path)

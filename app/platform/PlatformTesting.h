@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,7 +30,8 @@ void ShutDown();
 
 // Answers for the next modal windows, used in the order they open.
 void AnswerNextMessageBox(int result = IDOK, int afterMilliseconds = 0);
-void AnswerNextDialog(int result, int afterMilliseconds = 0);
+/// Ends the next dialog with result; `typed` first replaces the texts of its edit fields by id.
+void AnswerNextDialog(int result, int afterMilliseconds = 0, std::map<int, std::string> typed = {});
 /// A path answers OK with that path; std::nullopt answers Cancel.
 void AnswerNextFileDialog(std::optional<std::string> path);
 void ClearAnswers();
@@ -53,6 +55,7 @@ struct TShownDialog {
     int Width = 0, Height = 0;  ///< dialogs: client size in pixels
     std::vector<TShownControl> Controls;   ///< dialogs: their controls, in definition order
     std::vector<std::string> Filters;      ///< file dialogs: the filters offered, the first selected
+    std::map<int, std::string> EditTexts;  ///< dialogs: their edit fields' texts as it opened
 };
 const std::vector<TShownDialog>& ShownDialogs();
 void ClearShown();
@@ -98,6 +101,9 @@ HWND FocusWindow();
 /// Does what TApplication::Run does before its loop: creates and shows the window.
 void CreateAndShow(TWindow* window);
 void ProcessEvents(int milliseconds = 0);
+/// Runs an event loop as the application's own runs, waiting for events whenever none is due,
+/// for that long.
+void RunEventLoop(int milliseconds);
 /// Processes events until the predicate holds or the timeout passes; returns the predicate.
 bool WaitFor(const std::function<bool()>& predicate, int timeoutMilliseconds = 5000);
 /// Runs act from the event loop after the delay, whichever loop (the application's, a modal

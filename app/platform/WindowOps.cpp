@@ -14,23 +14,42 @@ namespace {
 
 HWND CaptureWindow = nullptr;
 
-} // namespace
-
-UINT SetTimer(HWND wnd, UINT id, UINT milliseconds, void*)
+/// The window's timer of that id, made on first use; nullptr when the window or a free timer is missing.
+QTimer* WindowTimer(HWND wnd, UINT id)
 {
     TFrameworkWindow* frame = Layer::LiveFrame(wnd);
     if (!frame || !frame->Client)
-        return 0;
+        return nullptr;
     if (!Layer::Desktop().TimerFree())
-        return 0;
+        return nullptr;
     QPointer<QTimer>& timer = frame->Timers[id];
     if (!timer) {
         timer = new QTimer(frame->Client);
         QObject::connect(timer, &QTimer::timeout, timer, [frame, id] { frame->Send(WM_TIMER, id, 0); });
     }
+    return timer;
+}
+
+} // namespace
+
+UINT SetTimer(HWND wnd, UINT id, UINT milliseconds, void*)
+{
+    QTimer* timer = WindowTimer(wnd, id);
+    if (!timer)
+        return 0;
     // Intervals are held between 10 ms (a shorter one would keep the loop busy) and the longest
     // that Qt takes.
     timer->start(int(std::clamp<UINT>(milliseconds, 10, INT_MAX)));
+    return id;
+}
+
+// Qt runs a zero-interval timer once per pass of the event loop, after the events that waited.
+UINT SetIdleTimer(HWND wnd, UINT id)
+{
+    QTimer* timer = WindowTimer(wnd, id);
+    if (!timer)
+        return 0;
+    timer->start(0);
     return id;
 }
 

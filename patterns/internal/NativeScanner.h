@@ -5,8 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "LifeGrid.h"
+#include "PatternRule.h"
 
 /// Why a text with a NUL byte in it is refused, whatever its format.
 constexpr const char* NotTextReason = "not a text file";
@@ -17,10 +20,30 @@ constexpr bool IsNativeLiveMark(char c)
     return c == '1' || c == 'x' || c == 'X' || c == '*';
 }
 
+/// Whether a comment line is "#rule" (in any case) and a blank, then the rule, which goes to
+/// `rule` without the blanks around it; any other line leaves `rule` alone.
+inline bool NativeRuleLine(std::string_view line, std::string& rule)
+{
+    constexpr std::string_view tag = "#rule";
+    if (line.size() <= tag.size() || (line[tag.size()] != ' ' && line[tag.size()] != '\t'))
+        return false;
+    for (size_t i = 0; i < tag.size(); ++i)
+        if (char(line[i] | 0x20) != tag[i])
+            return false;
+    std::string_view rest = line.substr(tag.size());
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+        rest.remove_prefix(1);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r'))
+        rest.remove_suffix(1);
+    rule = rest;
+    return true;
+}
+
 /// Follows lines across the pieces it is fed, so a line is one row whatever its length and
 /// wherever a piece happens to end. A line whose first character is "#" is a comment; every other
 /// line, an empty one included, is the next row. Each live mark is reported as (column, row), both
-/// 1-based, with no limit: the caller decides what fits. Keeps no text, so memory stays bounded.
+/// 1-based, with no limit: the caller decides what fits. Of the text it keeps only the start of
+/// the comment line being read, enough for a rule, so memory stays bounded.
 class TNativeScanner {
 public:
     template <class TMark>
@@ -29,29 +52,55 @@ public:
         for (size_t i = 0; i < size; ++i) {
             const char c = data[i];
             if (c == '\n') {
-                Row += Comment ? 0 : 1;
-                Comment = false;
-                LineStart = true;
+                EndLine();
                 continue;
             }
             if (LineStart) {
                 LineStart = false;
                 Column = 0;
                 Comment = c == '#';
+                CommentStart.clear();
             }
-            if (Comment)
+            if (Comment) {
+                if (CommentStart.size() < CommentKept)
+                    CommentStart += c;
                 continue;
+            }
             ++Column;
             if (IsNativeLiveMark(c))
                 mark(Column, Row);
         }
     }
 
+    /// Ends the text: a last line without a newline counts like any other.
+    void Finish()
+    {
+        if (!LineStart)
+            EndLine();
+    }
+
+    /// What the last "#rule" line names, as written; "" when there is none.
+    std::string Rule;
+
 private:
+    /// A rule line longer than this names more than any rule and is kept only in part.
+    static constexpr size_t CommentKept = RuleTextMax + 8;
+
+    void EndLine()
+    {
+        if (Comment)
+            NativeRuleLine(CommentStart, Rule);
+        else
+            ++Row;
+        Comment = false;
+        LineStart = true;
+    }
+
     uint64_t Row = 1;        // row of the line being read
     uint64_t Column = 0;     // characters of that line seen so far
     bool LineStart = true;
     bool Comment = false;
+    std::string CommentStart;
 };
 
 /// The first pass over a native text: whether it is text at all, and where its marks lie.
@@ -91,9 +140,10 @@ private:
 /// `feed(data, size)` the whole text from its start, in pieces of any size, and returns nullptr, or
 /// the reason it could not; it is called twice. `set(x, y)` gets each mark that lands within
 /// 1..GridMax both ways; the others are counted in `leftOut`. Returns nullptr, or why the text was
-/// refused (then nothing was set if the first pass refused it).
+/// refused (then nothing was set if the first pass refused it). `rule` gets what the text's last
+/// "#rule" line names, "" when none does.
 template <class TPieces, class TSet>
-const char* ReadNativeText(TPieces&& pieces, TSet&& set, uint64_t& leftOut)
+const char* ReadNativeText(TPieces&& pieces, TSet&& set, uint64_t& leftOut, std::string& rule)
 {
     leftOut = 0;
     TNativeSurvey survey;
@@ -112,5 +162,8 @@ const char* ReadNativeText(TPieces&& pieces, TSet&& set, uint64_t& leftOut)
         else
             ++leftOut;
     };
-    return pieces([&](const char* data, size_t size) { scanner.Feed(data, size, place); });
+    const char* refusal = pieces([&](const char* data, size_t size) { scanner.Feed(data, size, place); });
+    scanner.Finish();
+    rule = scanner.Rule;
+    return refusal;
 }

@@ -8,6 +8,7 @@
 #include "LifeGrid.h"
 #include "PatternFile.h"
 #include "PatternLoader.h"
+#include "PatternRule.h"
 #include "RleFormat.h"
 
 namespace {
@@ -41,8 +42,8 @@ void CheckRleRoundTrip(const TLoadedPattern& pattern)
 }
 
 /// A native text reads the same through ReadPattern on a stream, as the startup file is read, as
-/// through the loader: the same cells, the same count left out, and nothing at all for a text the
-/// loader refuses.
+/// through the loader: the same cells, the same count left out, the rule the loader found when the
+/// grid can run it, and nothing at all for a text the loader refuses.
 void CheckStreamReadsAlike(std::string_view text, const TLoadedPattern& pattern, TLoadStatus status)
 {
     if (text.empty())
@@ -57,6 +58,9 @@ void CheckStreamReadsAlike(std::string_view text, const TLoadedPattern& pattern,
     ApplyPattern(pattern, loaded);
     Require(status == TLoadStatus::Loaded || read.Population == 0);
     Require(leftOut == pattern.LeftOut && read.Population == loaded.Population);
+    TLifeRule named = ConwayRule;
+    RunnableRule(pattern.Rule, named);
+    Require(read.Rule == named);
     for (auto [x, y] : pattern.Cells)
         Require(read.CellAt(x, y) >= 16);
 }

@@ -176,7 +176,7 @@ TEST(PatternLoader, TellsTheRuleAndStillLoads)
         {"#Life 1.05\n#R 23/3\n***\n", "23/3", true},
         {"#Life 1.05\n#R B234\n#P\n***\n", "B234", false},
         {"#Life 1.05\n#R s23/b3\n#P 0 0\n***\n", "s23/b3", true},
-        {"#Life 1.05\n#R 23/36\n#N\n***\n", "", true},
+        {"#Life 1.05\n#R 23/36\n#N\n***\n", "B3/S23", true},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.Text);

@@ -7,6 +7,7 @@
 #include "LifeGrid.h"
 #include "PatternFile.h"
 #include "PatternLoader.h"
+#include "PatternRule.h"
 #include "PatternTestSupport.h"
 
 namespace {
@@ -219,4 +220,43 @@ TEST(PatternFile, WritesTheFullWidthInTheLentBuffer)
     TLifeGrid again;
     ReadPatternText(text, again);
     EXPECT_EQ(LiveCells(again), LiveCells(grid));
+}
+
+TEST(PatternFile, ReadsTheRuleOfARuleCommentLine)
+{
+    const TLifeRule highLife{1u << 3 | 1u << 6, 1u << 2 | 1u << 3};
+    const TLifeRule seeds{1u << 2, 0};
+    const TLifeRule before{1u << 3 | 1u << 8, 1u << 5};   // the grid's rule before reading
+    const struct {
+        const char* Name;
+        std::string Text;
+        const char* LoaderRule;   // what the loader reports as the file's rule
+        TLifeRule Rule;           // the grid's rule after ReadPattern
+    } Cases[] = {
+        {"no rule line", "#comment\n*\n", "", before},
+        {"rule line", "#rule B36/S23\n*\n", "B36/S23", highLife},
+        {"any case, blanks and CR", "#RULE\t 23/36 \r\n*\n", "23/36", highLife},
+        {"after the rows, no newline", "*\n#rule B2/S", "B2/S", seeds},
+        {"the last of two", "#rule B2/S\n*\n#rule B36/S23\n", "B36/S23", highLife},
+        {"no blank after the tag", "#rules B2/S\n*\n", "", before},
+        {"birth on 0 keeps the rule", "#rule B0/S8\n*\n", "B0/S8", before},
+        {"another family keeps the rule", "#rule 23/3/2\n*\n", "23/3/2", before},
+        {"a rule too long is kept in part", "#rule B3/S23" + Repeat('3', 400) + "\n*\n", nullptr, before},
+    };
+    for (const auto& test : Cases) {
+        SCOPED_TRACE(test.Name);
+        TLifeGrid grid;
+        grid.Rule = before;
+        EXPECT_EQ(ReadPatternText(test.Text, grid), 0u);
+        EXPECT_EQ(grid.Rule, test.Rule);
+        EXPECT_EQ(LiveCells(grid), (TCellList{{1, 1}}));
+
+        TLoadedPattern loaded;
+        ASSERT_EQ(LoadPatternText(test.Text, "rule.lif", loaded), TLoadStatus::Loaded);
+        if (test.LoaderRule)
+            EXPECT_EQ(loaded.Rule, test.LoaderRule);
+        else
+            EXPECT_GT(loaded.Rule.size(), RuleTextMax);
+        EXPECT_EQ(loaded.ConwayRule, loaded.Rule.empty());
+    }
 }

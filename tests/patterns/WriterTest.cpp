@@ -7,6 +7,7 @@
 #include "LifeGrid.h"
 #include "PatternFile.h"
 #include "PatternLoader.h"
+#include "PatternRule.h"
 #include "PatternTestSupport.h"
 #include "RleFormat.h"
 
@@ -152,5 +153,46 @@ TEST(PatternWriters, ReportFailureOnAFullDevice)
         ASSERT_NE(file, nullptr);
         EXPECT_FALSE(writer(file, grid));
         std::fclose(file);
+    }
+}
+
+TEST(PatternWriters, WriteTheRuleAndReadItBack)
+{
+    const struct {
+        const char* Rule;
+        const char* NativeStart;   // the native text up to the first row
+        const char* RleHeader;
+    } Cases[] = {
+        {"B3/S23", "", "x = 3, y = 2, rule = B3/S23\n"},
+        {"B36/S23", "#rule B36/S23\n", "x = 3, y = 2, rule = B36/S23\n"},
+        {"B3678/S34678", "#rule B3678/S34678\n", "x = 3, y = 2, rule = B3678/S34678\n"},
+        {"B2/S", "#rule B2/S\n", "x = 3, y = 2, rule = B2/S\n"},
+    };
+    for (const auto& test : Cases) {
+        SCOPED_TRACE(test.Rule);
+        TLifeGrid grid;
+        ASSERT_EQ(ParseRule(test.Rule, grid.Rule), TRuleStatus::Ok);
+        PlacePicture(grid, {"O.O", ".O."}, 5, 7);
+        const std::string native = WritePatternText(grid);
+        EXPECT_EQ(native, std::string(test.NativeStart) + "*.*\n.*.\n");
+        const std::string rle = WrittenText(WriteRle, grid);
+        EXPECT_EQ(rle, std::string(test.RleHeader) + "obo$bo!\n");
+
+        // The program's own reader, the loader, and the stream reader of the startup file.
+        for (const auto& [text, name] : {std::pair{native, "p.lif"}, std::pair{rle, "p.rle"}}) {
+            TLoadedPattern loaded;
+            ASSERT_EQ(LoadPatternText(text, name, loaded), TLoadStatus::Loaded);
+            TLifeRule rule = ConwayRule;
+            EXPECT_TRUE(loaded.Rule.empty() ? IsConway(grid.Rule) : RunnableRule(loaded.Rule, rule) && rule == grid.Rule)
+                << name << " names \"" << loaded.Rule << "\"";
+            EXPECT_EQ(SortedCells(loaded).size(), 3u);
+        }
+        // A rule the file must replace, or keep when Conway's pattern names none.
+        const TLifeRule other{1u << 3 | 1u << 8, 0};
+        TLifeGrid reread;
+        reread.Rule = other;
+        EXPECT_EQ(ReadPatternText(native, reread), 0u);
+        EXPECT_EQ(reread.Rule, IsConway(grid.Rule) ? other : grid.Rule);
+        EXPECT_EQ(LiveCells(reread), (TCellList{{1, 1}, {3, 1}, {2, 2}}));
     }
 }

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -37,6 +38,19 @@ void RegisterTestDialog()
         {TControlKind::Icon, -1, "MOSSBANK", 4, 4, 16, 16, false, false},
     };
     RegisterDialog(dialog);
+
+    TDialogDef edits;
+    edits.Name = "EDITTEST";
+    edits.Caption = "Two fields";
+    edits.Width = 120;
+    edits.Height = 60;
+    edits.Controls = {
+        {TControlKind::Edit, 301, "", 8, 6, 100, 12, false, true},
+        {TControlKind::Edit, 302, "", 8, 22, 100, 12, false, true},
+        {TControlKind::DefPushButton, 1, "OK", 13, 40, 40, 15, false, true},
+        {TControlKind::PushButton, 2, "Cancel", 67, 40, 40, 15, false, true},
+    };
+    RegisterDialog(edits);
 }
 
 /// Presses the button with that text in the modal dialog once it is open.
@@ -250,6 +264,35 @@ TEST_F(RealModalTest, MessageBoxShowsItsTextAndItsOkButtonGivesIdOk)
 }
 
 // A message with a path far longer than the screen is wide wraps inside a box that fits.
+// Typing goes to the first field, over its selected text; the texts come back however it ends.
+TEST_F(RealModalTest, EditFieldsStartWithTheCallersTextsAndHandBackWhatWasTyped)
+{
+    const struct { const char* Name; Qt::Key End; int Result; } Cases[] = {
+        {"Return", Qt::Key_Return, IDOK},
+        {"Escape", Qt::Key_Escape, IDCANCEL},
+    };
+    for (const auto& test : Cases) {
+        SCOPED_TRACE(test.Name);
+        QString seenFirst, seenSecond;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            const QList<QLineEdit*> fields = modal ? modal->findChildren<QLineEdit*>() : QList<QLineEdit*>();
+            if (fields.size() != 2)
+                return;
+            seenFirst = fields[0]->text();
+            seenSecond = fields[1]->text();
+            QTest::keyClicks(modal->focusWidget(), "B36/S23");
+            QTest::keyClick(modal->focusWidget(), test.End);
+        });
+        TDialog dialog(Window.get(), "EDITTEST");
+        dialog.EditTexts[301] = "B3/S23";
+        EXPECT_EQ(dialog.Execute(), test.Result);
+        EXPECT_EQ(seenFirst, "B3/S23");
+        EXPECT_EQ(seenSecond, "") << "a field the caller gave no text starts empty";
+        EXPECT_EQ(dialog.EditTexts, (std::map<int, std::string>{{301, "B36/S23"}, {302, ""}}));
+    }
+}
+
 TEST_F(RealModalTest, AVeryLongPathWrapsInsideTheScreen)
 {
     const std::string path = "/" + std::string(3999, 'p');

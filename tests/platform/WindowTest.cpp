@@ -262,6 +262,32 @@ TEST_F(WindowTest, TimersTickReplaceAndFailOnRequest)
     EXPECT_EQ(SetTimer(nullptr, 1, 50, nullptr), 0u);
 }
 
+TEST_F(WindowTest, AnIdleTimerTicksBetweenTheEventsThatWaitAndBecomesAnOrdinaryOneAgain)
+{
+    TRecorderWindow& window = Show();
+    EXPECT_EQ(SetIdleTimer(Wnd(), 1), 1u);
+    EXPECT_TRUE(PlatformTesting::TimerActive(Wnd(), 1));
+    EXPECT_EQ(PlatformTesting::TimerInterval(Wnd(), 1), 0u);
+    // Other timers, and the input they stand for here, still get their turn between the ticks.
+    bool otherRan = false;
+    PlatformTesting::RunLater([&] { otherRan = true; }, 30);
+    PlatformTesting::RunLater([&] { PlatformTesting::KeyPress(Wnd(), VK_SPACE); }, 10);
+    ASSERT_TRUE(PlatformTesting::WaitFor([&] { return otherRan && window.Count(WM_KEYDOWN) == 1; }));
+    EXPECT_GE(window.Count(WM_TIMER), 3);
+
+    EXPECT_EQ(SetTimer(Wnd(), 1, 1000, nullptr), 1u);
+    EXPECT_EQ(PlatformTesting::TimerInterval(Wnd(), 1), 1000u);
+    EXPECT_EQ(SetIdleTimer(Wnd(), 1), 1u);
+    EXPECT_TRUE(KillTimer(Wnd(), 1));
+    EXPECT_FALSE(PlatformTesting::TimerActive(Wnd(), 1));
+    const int ticks = window.Count(WM_TIMER);
+    PlatformTesting::ProcessEvents(30);
+    EXPECT_EQ(window.Count(WM_TIMER), ticks);
+    PlatformTesting::FailNextSetTimers(1);
+    EXPECT_EQ(SetIdleTimer(Wnd(), 1), 0u);
+    EXPECT_EQ(SetIdleTimer(nullptr, 1), 0u);
+}
+
 TEST_F(WindowTest, EveryCloseAsksCanCloseAndOnlyAnAllowedOneDestroys)
 {
     const struct { const char* Name; bool ByWindowManager; bool Allow; } Cases[] = {

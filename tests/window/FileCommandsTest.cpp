@@ -236,25 +236,33 @@ TEST_F(FileCommands, LoadWarnsOnceAboutMarksBeyondTheLargestGrid)
     EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(FileCommands, LoadReadsRleAndLife105AndTellsOfAnotherRule)
+TEST_F(FileCommands, LoadReadsRleAndLife105AndTakesTheirRule)
 {
     const std::string glider = "bo$2bo$3o!\n";
     const std::string acorn = "#P\n.*\n...*\n**..***\n";   // a bare #P, as many files in circulation have
+    const char* const conwayOnly = "; it runs here under Conway's rule B3/S23.";
     const struct {
         const char* Name;
         std::string Text;
         unsigned Population;
         int16_t Left, Top, TopCellX;
-        const char* Notice;
+        std::string Notice;
+        const char* Rule;
     } Cases[] = {
         // 49 x 33 visible: a glider moves right by 23 and down by 15, an acorn (7 x 3) by 21 and 15.
-        {"glider.rle", "#N Glider\nx = 3, y = 3, rule = B3/S23\n" + glider, 5, 24, 16, 25, nullptr},
+        {"glider.rle", "#N Glider\nx = 3, y = 3, rule = B3/S23\n" + glider, 5, 24, 16, 25, "", "B3/S23"},
         {"glider.rle", "#N Glider\nx = 3, y = 3, rule = B36/S23\n" + glider, 5, 24, 16, 25,
-         "This pattern's rule is B36/S23; it runs here under Conway's rule B3/S23."},
-        {"acorn.lif", "#Life 1.05\n#D Acorn\n" + acorn, 7, 22, 16, 23, nullptr},
-        {"acorn.lif", "#Life 1.05\n#R 23/3\n" + acorn, 7, 22, 16, 23, nullptr},
+         "The grid now runs this pattern's rule, B36/S23.", "B36/S23"},
+        {"glider.rle", "x = 3, y = 3, rule = B3/S23:T10,10\n" + glider, 5, 24, 16, 25,
+         std::string("This pattern's rule is B3/S23:T10,10") + conwayOnly, "B3/S23"},
+        {"glider.rle", "x = 3, y = 3, rule = B0/S8\n" + glider, 5, 24, 16, 25,
+         std::string("This pattern's rule is B0/S8") + conwayOnly, "B3/S23"},
+        {"glider.rle", "x = 3, y = 3, rule = 23/3/3\n" + glider, 5, 24, 16, 25,
+         std::string("This pattern's rule is 23/3/3") + conwayOnly, "B3/S23"},
+        {"acorn.lif", "#Life 1.05\n#D Acorn\n" + acorn, 7, 22, 16, 23, "", "B3/S23"},
+        {"acorn.lif", "#Life 1.05\n#R 23/3\n" + acorn, 7, 22, 16, 23, "", "B3/S23"},
         {"acorn.lif", "#Life 1.05\n#R B234\n" + acorn, 7, 22, 16, 23,
-         "This pattern's rule is B234; it runs here under Conway's rule B3/S23."},
+         "The grid now runs this pattern's rule, B234/S.", "B234/S"},
     };
     for (const auto& test : Cases) {
         SCOPED_TRACE(test.Text);
@@ -267,7 +275,8 @@ TEST_F(FileCommands, LoadReadsRleAndLife105AndTellsOfAnotherRule)
         EXPECT_EQ(window.Grid.BoxLeft, test.Left);
         EXPECT_EQ(window.Grid.BoxTop, test.Top);
         EXPECT_EQ(window.Grid.CellAt(test.TopCellX, test.Top), 0x10);
-        if (!test.Notice) {
+        EXPECT_EQ(FormatRule(window.Grid.Rule), test.Rule);
+        if (test.Notice.empty()) {
             EXPECT_TRUE(Messages().empty());
             continue;
         }
@@ -275,6 +284,80 @@ TEST_F(FileCommands, LoadReadsRleAndLife105AndTellsOfAnotherRule)
         EXPECT_EQ(Messages()[0].Text, test.Notice);
         EXPECT_EQ(Messages()[0].Caption, "Conway's Life");
         EXPECT_EQ(Messages()[0].Style, UINT(MB_OK));
+    }
+}
+
+TEST_F(FileCommands, LoadUnderAnotherRuleKeepsItUnlessTheFileNamesOne)
+{
+    const TLifeRule highLife{1u << 3 | 1u << 6, 1u << 2 | 1u << 3};
+    const struct {
+        const char* Name;
+        const char* Text;
+        const char* Rule;
+        const char* Notice;
+    } Cases[] = {
+        {"plain.lif", "*.*\n.*.\n", "B36/S23", nullptr},
+        {"plain.cells", "!Name: v\nO.O\n.O.\n", "B36/S23", nullptr},
+        {"cells.lif", "#Life 1.06\n0 0\n2 0\n1 1\n", "B36/S23", nullptr},
+        {"same.lif", "#rule B36/S23\n*.*\n.*.\n", "B36/S23", nullptr},
+        {"seeds.lif", "#rule B2/S\n*.*\n.*.\n", "B2/S", "The grid now runs this pattern's rule, B2/S."},
+        {"conway.rle", "x = 3, y = 2, rule = B3/S23\nobo$bo!\n", "B3/S23",
+         "The grid now runs this pattern's rule, B3/S23."},
+        {"normal.lif", "#Life 1.05\n#N\n*.*\n.*.\n", "B3/S23", "The grid now runs this pattern's rule, B3/S23."},
+        {"other.lif", "#rule B0/S8\n*.*\n.*.\n", "B3/S23",
+         "This pattern's rule is B0/S8; it runs here under Conway's rule B3/S23."},
+    };
+    for (const auto& test : Cases) {
+        SCOPED_TRACE(test.Name);
+        TLifeWindow& window = ShowQuiet();
+        window.SetRule(highLife);
+        PlatformTesting::ClearShown();
+        const std::string path = Folder.File(test.Name);
+        WriteText(path, test.Text);
+        Load(path);
+        EXPECT_EQ(window.Grid.Population, 3u);
+        EXPECT_EQ(FormatRule(window.Grid.Rule), test.Rule);
+        if (test.Notice) {
+            ASSERT_EQ(Messages().size(), 1u);
+            EXPECT_EQ(Messages()[0].Text, test.Notice);
+        } else {
+            EXPECT_TRUE(Messages().empty());
+        }
+        const std::string status = PlatformTesting::WindowText(PlatformTesting::ChildWindow(window.HWindow, -1));
+        EXPECT_EQ(status, IsConway(window.Grid.Rule) ? "Pop:  3    Gen:  0"
+                                                     : std::string("Pop:  3    Gen:  0    ") + test.Rule);
+    }
+}
+
+TEST_F(FileCommands, SaveWritesTheRuleAndLoadBringsItBack)
+{
+    TLifeWindow& window = ShowQuiet();
+    Place(10, 10, {"OOO"});
+    const struct { const char* Name; const char* Conway; const char* HighLife; } Cases[] = {
+        {"blinker.lif", "***\n", "#rule B36/S23\n***\n"},
+        {"blinker.rle", "x = 3, y = 1, rule = B3/S23\n3o!\n", "x = 3, y = 1, rule = B36/S23\n3o!\n"},
+    };
+    for (const auto& test : Cases) {
+        SCOPED_TRACE(test.Name);
+        const std::string path = Folder.File(test.Name);
+        window.SetRule(ConwayRule);
+        PlatformTesting::AnswerNextFileDialog(path);
+        Command(CM_SAVEAS);
+        EXPECT_EQ(ReadText(path), test.Conway) << "a Conway pattern is written as always";
+
+        TLifeRule highLife;
+        ASSERT_EQ(ParseRule("B36/S23", highLife), TRuleStatus::Ok);
+        window.SetRule(highLife);
+        Command(CM_SAVE);
+        EXPECT_EQ(ReadText(path), test.HighLife);
+
+        window.SetRule(ConwayRule);
+        PlatformTesting::ClearShown();
+        Load(path);
+        EXPECT_EQ(window.Grid.Rule, highLife);
+        EXPECT_EQ(window.Grid.Population, 3u);
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_EQ(Messages()[0].Text, "The grid now runs this pattern's rule, B36/S23.");
     }
 }
 
@@ -582,7 +665,8 @@ TEST_F(StartupFile, IsReadWithTheLoaderAndCentred)
     EXPECT_EQ(window.Grid.BoxLeft, 24);
     EXPECT_EQ(window.Grid.BoxTop, 17);
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0].Text, "This pattern's rule is B36/S23; it runs here under Conway's rule B3/S23.");
+    EXPECT_EQ(Messages()[0].Text, "The grid now runs this pattern's rule, B36/S23.");
+    EXPECT_EQ(FormatRule(window.Grid.Rule), "B36/S23");
 }
 
 TEST_F(StartupFile, ThatCannotBeReadIsReportedAndTheGridStartsEmpty)

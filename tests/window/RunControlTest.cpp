@@ -34,7 +34,7 @@ protected:
     int CheckedTimingItems() const
     {
         int count = 0;
-        for (int id = CM_TIMING_TENTH; id <= CM_TIMING_FIVE; ++id)
+        for (int id = CM_TIMING_TENTH; id <= CM_TIMING_FASTEST; ++id)
             count += PlatformTesting::MenuItemChecked(Window->HWindow, id) ? 1 : 0;
         return count;
     }
@@ -182,6 +182,89 @@ TEST_F(RunControl, TimingCommandsSetTheirIntervals)
         EXPECT_EQ(CheckedTimingItems(), 1);
         EXPECT_EQ(window.Running, 0) << "a stopped run stays stopped";
     }
+}
+
+TEST_F(RunControl, FastestTicksWheneverTheLoopIsFreeOnlyWhileItRuns)
+{
+    TLifeWindow& window = Show();
+    Place(20, 10, {".O.", "..O", "OOO"});
+    Window->DispatchCommand(CM_TIMING_FASTEST);
+    EXPECT_EQ(window.TimingCmd, CM_TIMING_FASTEST);
+    EXPECT_TRUE(PlatformTesting::MenuItemChecked(window.HWindow, CM_TIMING_FASTEST));
+    EXPECT_EQ(CheckedTimingItems(), 1);
+    EXPECT_EQ(window.Running, 0) << "a stopped run stays stopped";
+    // Stopped, the timer only waits for a run, at an ordinary pace.
+    EXPECT_TRUE(PlatformTesting::TimerActive(window.HWindow, RunTimerId));
+    EXPECT_EQ(PlatformTesting::TimerInterval(window.HWindow, RunTimerId), 100u);
+
+    Window->DispatchChildNotify(ID_START, BN_CLICKED);
+    EXPECT_EQ(PlatformTesting::TimerInterval(window.HWindow, RunTimerId), 0u);
+    Window->DispatchChildNotify(ID_STOP, BN_CLICKED);
+    EXPECT_TRUE(PlatformTesting::WaitFor([&] {
+        return PlatformTesting::TimerInterval(window.HWindow, RunTimerId) == 100u;
+    }));
+    // An icon makes no run either; once restored, the run goes on at full speed.
+    Window->DispatchChildNotify(ID_START, BN_CLICKED);
+    PlatformTesting::Minimize(window.HWindow);
+    ASSERT_TRUE(PlatformTesting::WaitFor([&] {
+        return PlatformTesting::TimerInterval(window.HWindow, RunTimerId) == 100u;
+    }));
+    const uint32_t iconAt = window.Grid.Generation;
+    PlatformTesting::ProcessEvents(150);
+    EXPECT_EQ(window.Grid.Generation, iconAt);
+    PlatformTesting::Restore(window.HWindow);
+    EXPECT_TRUE(PlatformTesting::WaitFor([&] { return window.Grid.Generation > iconAt + 100; }));
+    EXPECT_EQ(PlatformTesting::TimerInterval(window.HWindow, RunTimerId), 0u);
+
+    // Another Timing item returns to the timer, running or not.
+    Window->DispatchCommand(CM_TIMING_TENTH + 1);
+    EXPECT_EQ(PlatformTesting::TimerInterval(window.HWindow, RunTimerId), 250u);
+    EXPECT_TRUE(PlatformTesting::MenuItemChecked(window.HWindow, CM_TIMING_TENTH + 1));
+    EXPECT_EQ(CheckedTimingItems(), 1);
+    EXPECT_EQ(window.Running, 1);
+
+    // No timer free: as for every Timing item, no item is checked and no timer runs.
+    PlatformTesting::FailNextSetTimers(1);
+    Window->DispatchCommand(CM_TIMING_FASTEST);
+    EXPECT_EQ(NoTimerMessages(), 1);
+    EXPECT_FALSE(PlatformTesting::TimerActive(window.HWindow, RunTimerId));
+    EXPECT_EQ(CheckedTimingItems(), 0);
+}
+
+// Through the real event loop: a glider runs for ever on the torus, so only Stop ends the run.
+TEST_F(RunControl, FastestRunsFarBeyondTheTimerAndStopsWhenAsked)
+{
+    TLifeWindow& window = Show();
+    Place(20, 10, {".O.", "..O", "OOO"});
+    PlatformTesting::TriggerMenuCommand(window.HWindow, CM_TIMING_FASTEST);
+    PlatformTesting::ClickButton(PlatformTesting::ChildWindow(window.HWindow, ID_START));
+    ASSERT_EQ(window.Running, 1);
+    // The fastest timer gives ten generations a second: a thousand would take it 100 s.
+    EXPECT_TRUE(PlatformTesting::WaitFor([&] { return window.Grid.Generation >= 1000; }, 20000))
+        << window.Grid.Generation;
+
+    // Stop comes from the event loop, between two batches, as a click of the user's would.
+    PlatformTesting::RunLater([&] {
+        PlatformTesting::ClickButton(PlatformTesting::ChildWindow(window.HWindow, ID_STOP));
+    });
+    ASSERT_TRUE(PlatformTesting::WaitFor([&] { return window.Running == 0; }));
+    const uint32_t stoppedAt = window.Grid.Generation;
+    PlatformTesting::ProcessEvents(50);
+    EXPECT_EQ(window.Grid.Generation, stoppedAt);
+    EXPECT_EQ(window.Grid.Population, 5u);
+    // Every batch ends with a drawing: the screen shows the generation reached.
+    EXPECT_EQ(Status(), "Pop:  5    Gen:  " + std::to_string(stoppedAt));
+    for (int16_t y = 1; y <= window.Grid.Height; ++y)
+        for (int16_t x = 1; x <= window.Grid.Width; ++x)
+            ASSERT_EQ(CellColor(x, y), window.Grid.CellAt(x, y) ? SpriteColors[window.Grid.CellAt(x, y) / 16] : Black)
+                << x << ", " << y;
+
+    // A menu command from the loop while running: back to the timer, and the run goes on.
+    Window->DispatchChildNotify(ID_START, BN_CLICKED);
+    PlatformTesting::RunLater([&] { PlatformTesting::TriggerMenuCommand(window.HWindow, CM_TIMING_TENTH); }, 20);
+    ASSERT_TRUE(PlatformTesting::WaitFor([&] { return window.TimingCmd == CM_TIMING_TENTH; }));
+    EXPECT_EQ(PlatformTesting::TimerInterval(window.HWindow, RunTimerId), 100u);
+    EXPECT_EQ(window.Running, 1);
 }
 
 TEST_F(RunControl, NoFreeTimerAtSetupWarnsAndATimingCommandTriesAgain)

@@ -4,6 +4,7 @@
 
 #include "PlatformTypes.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct TModalInfo {
     std::string StartPath;                 ///< file dialogs: the path or filter they start from
     int Width = 0, Height = 0;             ///< dialogs: client size in pixels
     std::vector<TControlInfo> Controls;    ///< dialogs: their controls, in definition order
+    std::map<int, std::string> EditTexts;  ///< dialogs: their edit fields' texts as it opens
     std::vector<std::string> Filters;      ///< file dialogs: the filters offered, the first selected
 };
 

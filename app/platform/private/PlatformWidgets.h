@@ -47,4 +47,6 @@ namespace Layer {
 WPARAM VirtualKey(int qtKey);
 /// The Qt key of a virtual-key code, or 0.
 int QtKey(WPARAM virtualKey);
+/// The property of a dialog's edit field that holds its control id.
+constexpr const char* ControlIdProperty = "mossbankControlId";
 } // namespace Layer
