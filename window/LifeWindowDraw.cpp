@@ -3,7 +3,9 @@
 #include "LifeWindow.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 // Under Conway's rule the text is what it always was; any other rule is named after it.
 void TLifeWindow::FormatStatusText()
@@ -78,12 +80,30 @@ void TLifeWindow::PaintRows(const TRect16& rows, const TRect16& cells)
     TempDC = nullptr;
 }
 
+namespace {
+
+/// Whether the eight cells from there on are all dead.
+bool EightDead(const uint8_t* cells)
+{
+    uint64_t eight;
+    std::memcpy(&eight, cells, sizeof eight);
+    return eight == 0;
+}
+
+} // namespace
+
 void TLifeWindow::PaintCells(int y, int left, int right)
 {
     const int p = CellPitch;
     HDC canvas = Canvas->MemDC;
+    const uint8_t* row = Grid.Cells + CellIndex(0, y);
     for (int x = left; x <= right; ++x) {
-        const uint8_t cell = Grid.CellAt(x, y);
+        // Most of a row is dead space: it is passed over eight cells at a time.
+        if (right - x >= 7 && EightDead(row + x)) {
+            x += 7;
+            continue;
+        }
+        const uint8_t cell = row[x];
         if (cell != 0)
             SpriteFor(cell)->DrawSquare(canvas, (x - 1) * p + 1, (y - 1) * p + 1, p - 1);
     }
