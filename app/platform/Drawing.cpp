@@ -198,9 +198,19 @@ void CopyPixels(QRgb* dst, const QRgb* src, int64_t count)
         dst[count - 1] = src[count - 1];
 }
 
+/// An image's pixels as a copy needs them.
+struct TPixels {
+    uchar* Bits;
+    int64_t Stride, Width, Height;
+};
+
+TPixels PixelsOf(QImage& image) { return {image.bits(), image.bytesPerLine(), image.width(), image.height()}; }
+
+TPixels PixelsOf(const TGdiObject& bitmap) { return {bitmap.Bits, bitmap.Stride, bitmap.Width, bitmap.Height}; }
+
 /// Clips a copy of width x height from (sx, sy) to (dx, dy) at the edges of both images.
-bool ClipCopy(const QImage& dest, const QImage& source, int64_t& dx, int64_t& dy, int64_t& sx,
-              int64_t& sy, int64_t& width, int64_t& height)
+bool ClipCopy(const TPixels& dest, const TPixels& source, int64_t& dx, int64_t& dy, int64_t& sx, int64_t& sy,
+              int64_t& width, int64_t& height)
 {
     for (int pass = 0; pass < 2; ++pass) {
         int64_t& x = pass == 0 ? dx : sx;
@@ -209,27 +219,23 @@ bool ClipCopy(const QImage& dest, const QImage& source, int64_t& dx, int64_t& dy
         int64_t& oy = pass == 0 ? sy : dy;
         if (x < 0) { width += x; ox -= x; x = 0; }
         if (y < 0) { height += y; oy -= y; y = 0; }
-        const QImage& image = pass == 0 ? dest : source;
-        width = std::min<int64_t>(width, image.width() - x);
-        height = std::min<int64_t>(height, image.height() - y);
+        const TPixels& image = pass == 0 ? dest : source;
+        width = std::min(width, image.Width - x);
+        height = std::min(height, image.Height - y);
     }
     return width > 0 && height > 0;
 }
 
 /// Copies the clipped block row by row; within one image the rows go in the order that reads each
 /// before it is written.
-QRect CopyRows(QImage& target, const QImage& origin, int64_t dx, int64_t dy, int64_t sx, int64_t sy, int64_t w,
-               int64_t h)
+QRect CopyRows(const TPixels& target, const TPixels& origin, int64_t dx, int64_t dy, int64_t sx, int64_t sy,
+               int64_t w, int64_t h)
 {
-    // Taking the target's bits first detaches it, should it share data, before any row is read.
-    uchar* targetBits = target.bits();
-    const uchar* originBits = origin.constBits();
-    const int64_t targetStride = target.bytesPerLine(), originStride = origin.bytesPerLine();
-    const bool within = &target == &origin, upwards = within && dy > sy;
+    const bool within = target.Bits == origin.Bits, upwards = within && dy > sy;
     for (int64_t i = 0; i < h; ++i) {
         const int64_t row = upwards ? h - 1 - i : i;
-        const QRgb* src = PixelAt(originBits, originStride, sx, sy + row);
-        QRgb* dst = PixelAt(targetBits, targetStride, dx, dy + row);
+        const QRgb* src = PixelAt(static_cast<const uchar*>(origin.Bits), origin.Stride, sx, sy + row);
+        QRgb* dst = PixelAt(target.Bits, target.Stride, dx, dy + row);
         if (within)
             std::memmove(dst, src, size_t(w) * sizeof(QRgb));
         else
@@ -239,17 +245,19 @@ QRect CopyRows(QImage& target, const QImage& origin, int64_t dx, int64_t dy, int
 }
 
 /// Copies width x height pixels of origin from (sx, sy) to (x, y) in what the context draws into.
-void CopyBlock(TDcObject* to, int x, int y, int width, int height, const QImage& origin, int64_t sx, int64_t sy)
+void CopyBlock(TDcObject* to, int x, int y, int width, int height, const TPixels& origin, int64_t sx, int64_t sy)
 {
     // Between bitmaps, as for every cell of a frame, the copy goes straight in: a bitmap has no
     // tiles to visit and no drawn area to note.
-    if (QImage* target = Layer::Target(to)) {
+    if (const TGdiObject* bitmap = Layer::ReadyBitmap(to)) {
+        const TPixels target = PixelsOf(*bitmap);
         int64_t dx = x, dy = y, w = width, h = height;
-        if (ClipCopy(*target, origin, dx, dy, sx, sy, w, h))
-            CopyRows(*target, origin, dx, dy, sx, sy, w, h);
+        if (ClipCopy(target, origin, dx, dy, sx, sy, w, h))
+            CopyRows(target, origin, dx, dy, sx, sy, w, h);
         return;
     }
-    Layer::DrawInto(to, Span(x, y, int64_t(x) + width - 1, int64_t(y) + height - 1), [&](QImage& target, QPoint at) {
+    Layer::DrawInto(to, Span(x, y, int64_t(x) + width - 1, int64_t(y) + height - 1), [&](QImage& image, QPoint at) {
+        const TPixels target = PixelsOf(image);
         int64_t dx = int64_t(x) - at.x(), dy = int64_t(y) - at.y(), ox = sx, oy = sy, w = width, h = height;
         if (ClipCopy(target, origin, dx, dy, ox, oy, w, h))
             Layer::NoteDrawn(to, CopyRows(target, origin, dx, dy, ox, oy, w, h).translated(at));
@@ -263,8 +271,9 @@ void CopyFromWindow(TDcObject* to, int x, int y, int width, int height, const TS
 {
     const QRect part =
         Span(sourceX, sourceY, int64_t(sourceX) + width - 1, int64_t(sourceY) + height - 1) & surface.Rect();
-    const QImage window = surface.Copy(part);
-    CopyBlock(to, x, y, width, height, window, int64_t(sourceX) - part.left(), int64_t(sourceY) - part.top());
+    QImage window = surface.Copy(part);
+    CopyBlock(to, x, y, width, height, PixelsOf(window), int64_t(sourceX) - part.left(),
+              int64_t(sourceY) - part.top());
 }
 
 } // namespace
@@ -352,8 +361,8 @@ bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
     TDcObject* from = Layer::LiveDc(source);
     if (!to || !from || rop != SRCCOPY)
         return false;
-    if (const QImage* origin = Layer::Target(from))
-        CopyBlock(to, x, y, width, height, *origin, sourceX, sourceY);
+    if (const TGdiObject* origin = Layer::ReadyBitmap(from))
+        CopyBlock(to, x, y, width, height, PixelsOf(*origin), sourceX, sourceY);
     else if (const TSurface* surface = Layer::WindowSurface(from))
         CopyFromWindow(to, x, y, width, height, *surface, sourceX, sourceY);
     return true;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -75,8 +76,9 @@ TGdiObject& DefaultBitmapObject()
     // it, so no context can change what all of them share.
     static TGdiObject bitmap = [] {
         TGdiObject object = MakeStock(TGdiKind::Bitmap, 0);
-        object.Image = QImage(1, 1, QImage::Format_RGB32);
-        object.Image.fill(Qt::black);
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        Layer::SetImage(object, std::move(image));
         return object;
     }();
     return bitmap;
@@ -235,19 +237,34 @@ TGdiObject* TargetBitmap(TDcObject* dc)
     // A selected bitmap is never a freed one (deleting it selects the default back), so it needs
     // no look-up in the registry.
     TGdiObject* bitmap = dc->Kind == TDcKind::Memory ? dc->Bitmap : nullptr;
-    if (!bitmap || bitmap->Stock || bitmap->Image.isNull())
+    if (!bitmap || bitmap->Stock || !bitmap->Bits)
         return nullptr;
+    return bitmap;
+}
+
+TGdiObject* ReadyBitmap(TDcObject* dc)
+{
+    TGdiObject* bitmap = TargetBitmap(dc);
+    if (bitmap && !bitmap->Pending.Runs.empty())
+        WritePendingLines(*bitmap);
     return bitmap;
 }
 
 QImage* Target(TDcObject* dc)
 {
-    TGdiObject* bitmap = TargetBitmap(dc);
-    if (!bitmap)
-        return nullptr;
-    if (!bitmap->Pending.Runs.empty())
-        WritePendingLines(*bitmap);
-    return &bitmap->Image;
+    TGdiObject* bitmap = ReadyBitmap(dc);
+    return bitmap ? &bitmap->Image : nullptr;
+}
+
+void SetImage(TGdiObject& bitmap, QImage image)
+{
+    bitmap.Image = std::move(image);
+    const bool empty = bitmap.Image.isNull();
+    // Taking the bits detaches the image from any copy it came from.
+    bitmap.Bits = empty ? nullptr : bitmap.Image.bits();
+    bitmap.Stride = empty ? 0 : bitmap.Image.bytesPerLine();
+    bitmap.Width = empty ? 0 : bitmap.Image.width();
+    bitmap.Height = empty ? 0 : bitmap.Image.height();
 }
 
 TSurface* WindowSurface(TDcObject* dc)
@@ -313,9 +330,10 @@ HBITMAP CreateCompatibleBitmap(HDC, int width, int height)
     // A size that is not positive makes an empty bitmap, which every drawing call skips; so does
     // one too large to allocate (QImage then stays null).
     if (width > 0 && height > 0) {
-        bitmap->Image = QImage(width, height, QImage::Format_RGB32);
-        if (!bitmap->Image.isNull())
-            bitmap->Image.fill(Qt::black);
+        QImage image(width, height, QImage::Format_RGB32);
+        if (!image.isNull())
+            image.fill(Qt::black);
+        Layer::SetImage(*bitmap, std::move(image));
     }
     return Register(bitmap);
 }

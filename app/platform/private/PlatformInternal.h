@@ -47,7 +47,11 @@ struct TGdiObject {
     TGdiKind Kind = TGdiKind::Pen;
     bool Stock = false;
     COLORREF Color = 0;   ///< pens and brushes
-    QImage Image;         ///< bitmaps, always Format_RGB32 (may be null for an empty bitmap)
+    QImage Image;         ///< bitmaps, always Format_RGB32 (may be null for an empty bitmap); set by Layer::SetImage
+    /// Bitmaps: Image's pixels, row length in bytes and size, kept beside it so that copying a
+    /// cell's few pixels needs no call into Qt. Image is never shared, so its pixels never move.
+    uchar* Bits = nullptr;
+    int64_t Stride = 0, Width = 0, Height = 0;
     TColumnLines Pending; ///< bitmaps: lines Image does not show yet (see Layer::Target)
     QIcon Icon;           ///< icons
 };
@@ -160,8 +164,12 @@ TGdiObject* TargetBitmap(TDcObject* dc);
 /// The image of the bitmap a memory context draws into, with every pending line written, or null
 /// when it has none to draw into.
 QImage* Target(TDcObject* dc);
+/// The bitmap object a memory context draws into with every pending line written, or null.
+TGdiObject* ReadyBitmap(TDcObject* dc);
 /// Writes a bitmap's pending lines into its image.
 void WritePendingLines(TGdiObject& bitmap);
+/// Gives a bitmap its image, and Bits, Stride, Width and Height from it.
+void SetImage(TGdiObject& bitmap, QImage image);
 /// The surface a window context draws into, or null.
 TSurface* WindowSurface(TDcObject* dc);
 /// Calls draw for every tile of the surface that area touches (see TSurface::Draw).
