@@ -59,9 +59,9 @@ TCellSprite* TLifeWindow::SpriteFor(uint8_t cell) const
     return Sprites[std::min(cell / 16, SpriteCount - 1)];
 }
 
-// Each row of cells starts as a copy of the empty row, gets its live cells and goes to the window
-// while its pixels are still in the cache: no pixel of the canvas is written twice, and none is
-// read back from main memory. Below the last row comes the line that closes it.
+// Each row of cells starts as a copy of the empty row and then gets its live cells, so no pixel
+// of the canvas is written twice; below the last row comes the line that closes it. The window
+// gets the rows in one copy: copied a row at a time they cost more than they save.
 void TLifeWindow::PaintRows(const TRect16& rows, const TRect16& cells)
 {
     const int p = CellPitch;
@@ -74,8 +74,9 @@ void TLifeWindow::PaintRows(const TRect16& rows, const TRect16& cells)
         BitBlt(canvas, u, v, width, height, empty, u, 0, SRCCOPY);
         if (y >= cells.top && y <= cells.bottom && Grid.RowCount[y] != 0)
             PaintCells(y, cells.left, cells.right);
-        BitBlt(TempDC, OriginX + u, OriginY + v, width, height, canvas, u, v, SRCCOPY);
     }
+    const int v = (rows.top - 1) * p;
+    BitBlt(TempDC, OriginX + u, OriginY + v, width, (rows.bottom - rows.top + 1) * p + 1, canvas, u, v, SRCCOPY);
     ReleaseDC(HWindow, TempDC);
     TempDC = nullptr;
 }
