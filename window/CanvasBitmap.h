@@ -7,7 +7,7 @@
 
 /// A bitmap compatible with the reference context, selected into a memory context of its own.
 /// It is black everywhere when made. MemDC holds the stock black brush for the canvas's whole
-/// life (Redraw clears with it), and between drawing passes the stock black pen.
+/// life, and between drawing passes the stock black pen. The window's empty rows are canvases too.
 class TCanvasBitmap {
 public:
     TCanvasBitmap(HDC reference, int16_t width, int16_t height);

@@ -32,13 +32,14 @@ TLifeWindow::TLifeWindow(TWindow* parent, const char* title)
     HINSTANCE instance = App ? App->Instance : nullptr;
     for (int i = 0; i < SpriteCount; ++i)
         Sprites[i] = new TCellSprite(instance, TempDC, SpriteNames[i]);
-    Canvas = new TCanvasBitmap(TempDC, 1, 1);
     GridPen = CreatePen(PS_SOLID, 1, RGB(128, 128, 128));
     ReleaseDC(HWindow, TempDC);
     TempDC = nullptr;
 
     TimingCmd = 122;
     CellPitch = 8;
+    // A one-pixel canvas until the first layout, with empty rows of this pitch.
+    ReplaceCanvas();
     CellSizeCmd = 113;
     ColorIndex = 0;
     ColorCmd = 147;
@@ -95,7 +96,9 @@ TLifeWindow::~TLifeWindow()
         sprite = nullptr;
     }
     delete Canvas;
-    Canvas = nullptr;
+    delete BlankRow;
+    delete LinedRow;
+    Canvas = BlankRow = LinedRow = nullptr;
 }
 
 void TLifeWindow::GetWindowClass(TWndClass& wndClass)

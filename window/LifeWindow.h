@@ -78,8 +78,9 @@ private:
     TLifeWindow& Window;
 };
 
-/// The program's one main window. It owns the grid by value, and the sprites, canvas, grid pen
-/// and child controls for its whole life; the controls, canvas and sprites are never null.
+/// The program's one main window. It owns the grid by value, and the sprites, canvas, empty rows,
+/// grid pen and child controls for its whole life; the controls, canvas, empty rows and sprites
+/// are never null.
 /// After every layout VisibleCols == Grid.Width and VisibleRows == Grid.Height, and the canvas
 /// is CanvasWidth x CanvasHeight. Busy is nonzero while a handler changes the grid or the screen,
 /// which makes a timer tick that arrives from a nested modal loop do nothing.
@@ -338,6 +339,11 @@ public:
     /// The Timing command restored from the settings, carried out once the menu exists; 0 = none.
     int16_t RestoredTimingCmd = 0;
 
+    /// One row of empty cells as wide as the canvas, black (BlankRow) or with the grid lines
+    /// through it (LinedRow): every redrawn row of the canvas starts as a copy of one of them.
+    TCanvasBitmap* BlankRow = nullptr;
+    TCanvasBitmap* LinedRow = nullptr;
+
 private:
     void BindHandlers();
     TUndoState CurrentState() const;
@@ -368,9 +374,12 @@ private:
     /// Mirrors the selected block in place with the grid's flip, leaving it in the clipboard.
     void FlipSelection(void (TLifeGrid::*flip)(uint32_t, uint32_t));
     TCellSprite* SpriteFor(uint8_t cell) const;
-    void PaintCells(int left, int top, int right, int bottom);
-    void DrawGridLines(bool whole, int left, int top, int right, int bottom);
-    void CopyCanvasToWindow(bool whole, int left, int top, int right, int bottom);
+    /// Draws rows rows.top..rows.bottom, columns rows.left..rows.right, of the grid into the canvas
+    /// and the window, with the live cells that lie in cells.
+    void PaintRows(const TRect16& rows, const TRect16& cells);
+    /// The live cells of row y from column left to right, into the canvas.
+    void PaintCells(int y, int left, int right);
+    /// A canvas for the layout, and the empty rows that go with it.
     void ReplaceCanvas();
     void ReplaceControls();
     void ShowTruncationWarning();

@@ -3,7 +3,9 @@
 #include "LifeWindow.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 // Under Conway's rule the text is what it always was; any other rule is named after it.
 void TLifeWindow::FormatStatusText()
@@ -25,14 +27,11 @@ void TLifeWindow::ShowStatusText()
 void TLifeWindow::Redraw()
 {
     TBusyHold hold(Busy);
-    const int p = CellPitch;
-    const bool whole = DirtyValid == 0;
-    int left = Grid.BoxLeft, top = Grid.BoxTop, right = Grid.BoxRight, bottom = Grid.BoxBottom;
-    if (!whole) {
-        left = DirtyRect.left;
-        top = DirtyRect.top;
-        right = DirtyRect.right;
-        bottom = DirtyRect.bottom;
+    if (DirtyValid == 0) {
+        // Every row of the torus; the live cells all lie in the box.
+        PaintRows({1, 1, Grid.Width, Grid.Height}, {Grid.BoxLeft, Grid.BoxTop, Grid.BoxRight, Grid.BoxBottom});
+    } else {
+        int left = DirtyRect.left, top = DirtyRect.top, right = DirtyRect.right, bottom = DirtyRect.bottom;
         // A change next to one edge of the torus can show at the opposite edge.
         if (left == 1)
             right = Grid.Width;
@@ -44,22 +43,10 @@ void TLifeWindow::Redraw()
             top = 1;
         // An empty grid's box gives an inverted region: nothing there to draw, and the canvas
         // already shows the empty grid.
-        left = std::max(left, 1);
-        top = std::max(top, 1);
-        right = std::min<int>(right, Grid.Width);
-        bottom = std::min<int>(bottom, Grid.Height);
-    }
-    const bool region = whole || (left <= right && top <= bottom);
-    if (region) {
-        HDC canvas = Canvas->MemDC;
-        if (whole)
-            ::Rectangle(canvas, 0, 0, CanvasWidth, CanvasHeight);
-        else
-            ::Rectangle(canvas, (left - 1) * p, (top - 1) * p, right * p + 1, bottom * p + 1);
-        PaintCells(left, top, right, bottom);
-        if (ShowGrid == 1)
-            DrawGridLines(whole, left, top, right, bottom);
-        CopyCanvasToWindow(whole, left, top, right, bottom);
+        const TRect16 region = {int16_t(std::max(left, 1)), int16_t(std::max(top, 1)),
+                                int16_t(std::min<int>(right, Grid.Width)), int16_t(std::min<int>(bottom, Grid.Height))};
+        if (region.left <= region.right && region.top <= region.bottom)
+            PaintRows(region, region);
     }
     ShowOverlays();
     ShowStatusText();
@@ -73,57 +60,55 @@ TCellSprite* TLifeWindow::SpriteFor(uint8_t cell) const
     return Sprites[std::min(cell / 16, SpriteCount - 1)];
 }
 
-void TLifeWindow::PaintCells(int left, int top, int right, int bottom)
+// Each row of cells starts as a copy of the empty row and then gets its live cells, so no pixel
+// of the canvas is written twice; below the last row comes the line that closes it. The window
+// gets the rows in one copy: copied a row at a time they cost more than they save.
+void TLifeWindow::PaintRows(const TRect16& rows, const TRect16& cells)
 {
     const int p = CellPitch;
+    const int u = (rows.left - 1) * p, width = (rows.right - rows.left + 1) * p + 1;
     HDC canvas = Canvas->MemDC;
-    for (int x = left; x <= right; ++x) {
-        if (Grid.ColCount[x] == 0)
-            continue;
-        for (int y = top; y <= bottom; ++y) {
-            const uint8_t cell = Grid.CellAt(x, y);
-            if (cell != 0)
-                SpriteFor(cell)->DrawSquare(canvas, (x - 1) * p + 1, (y - 1) * p + 1, p - 1);
-        }
-    }
-}
-
-void TLifeWindow::DrawGridLines(bool whole, int left, int top, int right, int bottom)
-{
-    const int p = CellPitch;
-    HDC canvas = Canvas->MemDC;
-    SelectObject(canvas, GridPen);
-    if (whole) {
-        left = 1;
-        top = 1;
-        right = Grid.Width;
-        bottom = Grid.Height;
-    }
-    for (int k = left - 1; k <= right; ++k) {
-        MoveTo(canvas, k * p, (top - 1) * p);
-        LineTo(canvas, k * p, bottom * p + 1);
-    }
-    for (int k = top - 1; k <= bottom; ++k) {
-        MoveTo(canvas, (left - 1) * p, k * p);
-        LineTo(canvas, right * p + 1, k * p);
-    }
-    SelectObject(canvas, GetStockObject(BLACK_PEN));
-}
-
-void TLifeWindow::CopyCanvasToWindow(bool whole, int left, int top, int right, int bottom)
-{
-    const int p = CellPitch;
+    HDC empty = (ShowGrid == 1 ? LinedRow : BlankRow)->MemDC;
     TempDC = GetDC(HWindow);
-    if (whole) {
-        BitBlt(TempDC, OriginX, OriginY, CanvasWidth, CanvasHeight, Canvas->MemDC, 0, 0, SRCCOPY);
-    } else {
-        const int u = (left - 1) * p;
-        const int v = (top - 1) * p;
-        BitBlt(TempDC, OriginX + u, OriginY + v, (right - left + 1) * p + 1, (bottom - top + 1) * p + 1,
-               Canvas->MemDC, u, v, SRCCOPY);
+    for (int y = rows.top; y <= rows.bottom + 1; ++y) {
+        const int v = (y - 1) * p, height = y <= rows.bottom ? p : 1;
+        BitBlt(canvas, u, v, width, height, empty, u, 0, SRCCOPY);
+        if (y >= cells.top && y <= cells.bottom && Grid.RowCount[y] != 0)
+            PaintCells(y, cells.left, cells.right);
     }
+    const int v = (rows.top - 1) * p;
+    BitBlt(TempDC, OriginX + u, OriginY + v, width, (rows.bottom - rows.top + 1) * p + 1, canvas, u, v, SRCCOPY);
     ReleaseDC(HWindow, TempDC);
     TempDC = nullptr;
+}
+
+namespace {
+
+/// Whether the eight cells from there on are all dead.
+bool EightDead(const uint8_t* cells)
+{
+    uint64_t eight;
+    std::memcpy(&eight, cells, sizeof eight);
+    return eight == 0;
+}
+
+} // namespace
+
+void TLifeWindow::PaintCells(int y, int left, int right)
+{
+    const int p = CellPitch;
+    HDC canvas = Canvas->MemDC;
+    const uint8_t* row = Grid.Cells + CellIndex(0, y);
+    for (int x = left; x <= right; ++x) {
+        // Most of a row is dead space: it is passed over eight cells at a time.
+        if (right - x >= 7 && EightDead(row + x)) {
+            x += 7;
+            continue;
+        }
+        const uint8_t cell = row[x];
+        if (cell != 0)
+            SpriteFor(cell)->DrawSquare(canvas, (x - 1) * p + 1, (y - 1) * p + 1, p - 1);
+    }
 }
 
 void TLifeWindow::DrawSelection(int16_t show, int16_t left, int16_t top, int16_t right, int16_t bottom)

@@ -85,10 +85,25 @@ void TLifeWindow::WMSize(TMessage& msg)
 void TLifeWindow::ReplaceCanvas()
 {
     delete Canvas;
+    delete BlankRow;
+    delete LinedRow;
     TempDC = GetDC(HWindow);
     Canvas = new TCanvasBitmap(TempDC, CanvasWidth, CanvasHeight);
+    BlankRow = new TCanvasBitmap(TempDC, CanvasWidth, CellPitch);
+    LinedRow = new TCanvasBitmap(TempDC, CanvasWidth, CellPitch);
     ReleaseDC(HWindow, TempDC);
     TempDC = nullptr;
+    // The line along the top of the row and one down the left of every cell, the last closing
+    // the row on the right: the lines a redraw of the whole grid draws through each row.
+    HDC lined = LinedRow->MemDC;
+    SelectObject(lined, GridPen);
+    MoveTo(lined, 0, 0);
+    LineTo(lined, CanvasWidth, 0);
+    for (int x = 0; x < CanvasWidth; x += CellPitch) {
+        MoveTo(lined, x, 0);
+        LineTo(lined, x, CellPitch);
+    }
+    SelectObject(lined, GetStockObject(BLACK_PEN));
 }
 
 void TLifeWindow::ReplaceControls()

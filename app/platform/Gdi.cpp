@@ -4,7 +4,10 @@
 #include "PlatformWidgets.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -20,6 +23,21 @@ std::unordered_set<TDcObject*>& Contexts()
 {
     static std::unordered_set<TDcObject*> contexts;
     return contexts;
+}
+
+// A frame of the grid checks the same few contexts thousands of times (a copy per cell, from one
+// of the sprites), so contexts found live are remembered, each in a slot chosen by its
+// address; freeing any context forgets them all.
+std::array<TDcObject*, 64>& RecentContexts()
+{
+    static std::array<TDcObject*, 64> recent{};
+    return recent;
+}
+
+TDcObject*& RecentSlot(TDcObject* dc)
+{
+    auto& recent = RecentContexts();
+    return recent[(reinterpret_cast<uintptr_t>(dc) / alignof(std::max_align_t)) % recent.size()];
 }
 
 std::unordered_set<TWindowObject*>& Windows()
@@ -58,8 +76,9 @@ TGdiObject& DefaultBitmapObject()
     // it, so no context can change what all of them share.
     static TGdiObject bitmap = [] {
         TGdiObject object = MakeStock(TGdiKind::Bitmap, 0);
-        object.Image = QImage(1, 1, QImage::Format_RGB32);
-        object.Image.fill(Qt::black);
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        Layer::SetImage(object, std::move(image));
         return object;
     }();
     return bitmap;
@@ -133,7 +152,15 @@ TGdiObject* LiveObject(HGDIOBJ object)
     return nullptr;
 }
 
-TDcObject* LiveDc(HDC dc) { return dc && Contexts().count(dc) ? dc : nullptr; }
+TDcObject* LiveDc(HDC dc)
+{
+    if (!dc || RecentSlot(dc) == dc)
+        return dc;
+    if (!Contexts().count(dc))
+        return nullptr;
+    RecentSlot(dc) = dc;
+    return dc;
+}
 
 TWindowObject* LiveWindow(HWND wnd) { return wnd && Windows().count(wnd) ? wnd : nullptr; }
 
@@ -198,21 +225,46 @@ void FreeDc(TDcObject* dc)
 {
     if (!Contexts().erase(dc))
         return;
+    RecentContexts().fill(nullptr);
     if (dc->Kind == TDcKind::Window && !dc->Drawn.isEmpty())
         if (TFrameworkWindow* frame = LiveFrame(dc->Window); frame && frame->Client)
             frame->Client->update(dc->Drawn);
     delete dc;
 }
 
+TGdiObject* TargetBitmap(TDcObject* dc)
+{
+    // A selected bitmap is never a freed one (deleting it selects the default back), so it needs
+    // no look-up in the registry.
+    TGdiObject* bitmap = dc->Kind == TDcKind::Memory ? dc->Bitmap : nullptr;
+    if (!bitmap || bitmap->Stock || !bitmap->Bits)
+        return nullptr;
+    return bitmap;
+}
+
+TGdiObject* ReadyBitmap(TDcObject* dc)
+{
+    TGdiObject* bitmap = TargetBitmap(dc);
+    if (bitmap && !bitmap->Pending.Runs.empty())
+        WritePendingLines(*bitmap);
+    return bitmap;
+}
+
 QImage* Target(TDcObject* dc)
 {
-    if (dc->Kind == TDcKind::Memory) {
-        TGdiObject* bitmap = LiveObject(dc->Bitmap);
-        if (!bitmap || bitmap->Stock || bitmap->Image.isNull())
-            return nullptr;
-        return &bitmap->Image;
-    }
-    return nullptr;
+    TGdiObject* bitmap = ReadyBitmap(dc);
+    return bitmap ? &bitmap->Image : nullptr;
+}
+
+void SetImage(TGdiObject& bitmap, QImage image)
+{
+    bitmap.Image = std::move(image);
+    const bool empty = bitmap.Image.isNull();
+    // Taking the bits detaches the image from any copy it came from.
+    bitmap.Bits = empty ? nullptr : bitmap.Image.bits();
+    bitmap.Stride = empty ? 0 : bitmap.Image.bytesPerLine();
+    bitmap.Width = empty ? 0 : bitmap.Image.width();
+    bitmap.Height = empty ? 0 : bitmap.Image.height();
 }
 
 TSurface* WindowSurface(TDcObject* dc)
@@ -223,12 +275,9 @@ TSurface* WindowSurface(TDcObject* dc)
     return nullptr;
 }
 
-void DrawInto(TDcObject* dc, const QRect& area, const std::function<void(QImage&, QPoint)>& draw)
+void DrawOnSurface(TSurface& surface, const QRect& area, const std::function<void(QImage&, QPoint)>& draw)
 {
-    if (QImage* image = Target(dc))
-        draw(*image, QPoint(0, 0));
-    else if (TSurface* surface = WindowSurface(dc))
-        surface->Draw(area, draw);
+    surface.Draw(area, draw);
 }
 
 void NoteDrawn(TDcObject* dc, const QRect& area)
@@ -281,9 +330,10 @@ HBITMAP CreateCompatibleBitmap(HDC, int width, int height)
     // A size that is not positive makes an empty bitmap, which every drawing call skips; so does
     // one too large to allocate (QImage then stays null).
     if (width > 0 && height > 0) {
-        bitmap->Image = QImage(width, height, QImage::Format_RGB32);
-        if (!bitmap->Image.isNull())
-            bitmap->Image.fill(Qt::black);
+        QImage image(width, height, QImage::Format_RGB32);
+        if (!image.isNull())
+            image.fill(Qt::black);
+        Layer::SetImage(*bitmap, std::move(image));
     }
     return Register(bitmap);
 }

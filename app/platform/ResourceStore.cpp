@@ -96,7 +96,7 @@ HBITMAP LoadBitmap(HINSTANCE, const char* name)
     if (image.isNull())
         return nullptr;
     HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 0, 0);
-    Layer::LiveObject(bitmap)->Image = image.convertToFormat(QImage::Format_RGB32);
+    Layer::SetImage(*Layer::LiveObject(bitmap), image.convertToFormat(QImage::Format_RGB32));
     return bitmap;
 }
 

@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,13 +29,30 @@ class TSurface;
 
 enum class TGdiKind { Pen, Brush, Bitmap, Icon };
 
+/// Vertical one-pixel lines drawn into a bitmap and not yet written into its image. Written one
+/// at a time, each line of a grid would stride through the whole image; kept until the image is
+/// next used, they are written row by row, so memory is walked in order.
+struct TColumnLines {
+    /// Lines at Left, Left + Step, ... (Count of them), each over the rows [Top, Bottom).
+    struct TRun {
+        int64_t Left, Step, Count, Top, Bottom;
+        QRgb Color;
+    };
+    std::vector<TRun> Runs;   ///< in the order drawn
+};
+
 /// A pen, brush, bitmap or icon. Stock objects and icons belong to the layer and DeleteObject
 /// leaves them alone; everything else belongs to whoever made it.
 struct TGdiObject {
     TGdiKind Kind = TGdiKind::Pen;
     bool Stock = false;
     COLORREF Color = 0;   ///< pens and brushes
-    QImage Image;         ///< bitmaps, always Format_RGB32 (may be null for an empty bitmap)
+    QImage Image;         ///< bitmaps, always Format_RGB32 (may be null for an empty bitmap); set by Layer::SetImage
+    /// Bitmaps: Image's pixels, row length in bytes and size, kept beside it so that copying a
+    /// cell's few pixels needs no call into Qt. Image is never shared, so its pixels never move.
+    uchar* Bits = nullptr;
+    int64_t Stride = 0, Width = 0, Height = 0;
+    TColumnLines Pending; ///< bitmaps: lines Image does not show yet (see Layer::Target)
     QIcon Icon;           ///< icons
 };
 
@@ -140,13 +158,34 @@ TMenuObject* LiveMenu(HMENU menu);
 HDC MakeDc(TDcKind kind, HWND wnd);
 /// Frees a context of any kind; a window context first shows what was drawn into it.
 void FreeDc(TDcObject* dc);
-/// The bitmap a memory context draws into, or null when it has none to draw into.
+/// The bitmap object a memory context draws into, or null when it has none to draw into; its
+/// image may not show the pending lines yet.
+TGdiObject* TargetBitmap(TDcObject* dc);
+/// The image of the bitmap a memory context draws into, with every pending line written, or null
+/// when it has none to draw into.
 QImage* Target(TDcObject* dc);
+/// The bitmap object a memory context draws into with every pending line written, or null.
+TGdiObject* ReadyBitmap(TDcObject* dc);
+/// Writes a bitmap's pending lines into its image.
+void WritePendingLines(TGdiObject& bitmap);
+/// Gives a bitmap its image, and Bits, Stride, Width and Height from it.
+void SetImage(TGdiObject& bitmap, QImage image);
 /// The surface a window context draws into, or null.
 TSurface* WindowSurface(TDcObject* dc);
+/// Calls draw for every tile of the surface that area touches (see TSurface::Draw).
+void DrawOnSurface(TSurface& surface, const QRect& area, const std::function<void(QImage&, QPoint)>& draw);
 /// Calls draw with what the context draws into: its bitmap once (at 0, 0), or every tile of its
 /// window's surface that area touches, each with the position of its top-left pixel.
-void DrawInto(TDcObject* dc, const QRect& area, const std::function<void(QImage&, QPoint)>& draw);
+template <class TDraw>
+void DrawInto(TDcObject* dc, const QRect& area, TDraw&& draw)
+{
+    // A bitmap gets the call directly: a frame makes thousands of small copies into one, and
+    // wrapping each in a std::function would allocate.
+    if (QImage* image = Target(dc))
+        draw(*image, QPoint(0, 0));
+    else if (TSurface* surface = WindowSurface(dc))
+        DrawOnSurface(*surface, area, std::ref(draw));
+}
 void NoteDrawn(TDcObject* dc, const QRect& area);
 HGDIOBJ StockObject(int which);
 /// An icon object the layer keeps until ReleaseIcons; DeleteObject leaves it alone.
