@@ -383,7 +383,8 @@ TEST(LifeApp, RegistersTheProgramsResources)
     EXPECT_EXIT(ExitWithWhetherResourcesAreKnown(), ::testing::ExitedWithCode(0), "");
 }
 
-// Every sample loads as a pattern of Conway's Life with nothing left out.
+// Every sample loads with nothing left out, as a pattern of Conway's Life but for the one that
+// shows another rule.
 TEST_F(ShellTest, EverySamplePatternLoads)
 {
     int samples = 0;
@@ -395,7 +396,10 @@ TEST_F(ShellTest, EverySamplePatternLoads)
         EXPECT_EQ(LoadPatternFile(file.path().string(), pattern), TLoadStatus::Loaded) << pattern.Error;
         EXPECT_FALSE(pattern.Cells.empty());
         EXPECT_EQ(pattern.LeftOut, 0u);
-        EXPECT_TRUE(pattern.ConwayRule);
+        if (file.path().filename() == "highlife-replicator.rle")
+            EXPECT_EQ(pattern.Rule, "B36/S23");
+        else
+            EXPECT_TRUE(pattern.ConwayRule);
         ++samples;
     }
     EXPECT_GE(samples, 5);
