@@ -226,12 +226,26 @@ bool ClipCopy(const TPixels& dest, const TPixels& source, int64_t& dx, int64_t& 
     return width > 0 && height > 0;
 }
 
+/// Whether the block lies wholly inside the image, as a cell's square does: then it needs no clipping.
+bool Inside(const TPixels& image, int64_t x, int64_t y, int64_t width, int64_t height)
+{
+    return x >= 0 && y >= 0 && width > 0 && height > 0 && width <= image.Width - x && height <= image.Height - y;
+}
+
 /// Copies the clipped block row by row; within one image the rows go in the order that reads each
 /// before it is written.
 QRect CopyRows(const TPixels& target, const TPixels& origin, int64_t dx, int64_t dy, int64_t sx, int64_t sy,
                int64_t w, int64_t h)
 {
     const bool within = target.Bits == origin.Bits, upwards = within && dy > sy;
+    if (!within) {
+        // Between two images, as for a cell's square, the rows go top to bottom a stride apart.
+        const uchar* src = origin.Bits + sy * origin.Stride + sx * int64_t(sizeof(QRgb));
+        uchar* dst = target.Bits + dy * target.Stride + dx * int64_t(sizeof(QRgb));
+        for (int64_t i = 0; i < h; ++i, src += origin.Stride, dst += target.Stride)
+            CopyPixels(reinterpret_cast<QRgb*>(dst), reinterpret_cast<const QRgb*>(src), w);
+        return QRect(int(dx), int(dy), int(w), int(h));
+    }
     for (int64_t i = 0; i < h; ++i) {
         const int64_t row = upwards ? h - 1 - i : i;
         const QRgb* src = PixelAt(static_cast<const uchar*>(origin.Bits), origin.Stride, sx, sy + row);
@@ -252,7 +266,9 @@ void CopyBlock(TDcObject* to, int x, int y, int width, int height, const TPixels
     if (const TGdiObject* bitmap = Layer::ReadyBitmap(to)) {
         const TPixels target = PixelsOf(*bitmap);
         int64_t dx = x, dy = y, w = width, h = height;
-        if (ClipCopy(target, origin, dx, dy, sx, sy, w, h))
+        if (Inside(target, dx, dy, w, h) && Inside(origin, sx, sy, w, h))
+            CopyRows(target, origin, dx, dy, sx, sy, w, h);
+        else if (ClipCopy(target, origin, dx, dy, sx, sy, w, h))
             CopyRows(target, origin, dx, dy, sx, sy, w, h);
         return;
     }

@@ -395,7 +395,7 @@ size_t SurfaceImageBytes(HWND wnd)
     TFrameworkWindow* frame = Layer::LiveFrame(wnd);
     if (!frame || !frame->Client)
         return 0;
-    constexpr size_t TileBytes = size_t(TSurface::TileSize) * TSurface::TileSize * sizeof(QRgb);
+    constexpr size_t TileBytes = size_t(TSurface::TileWidth) * TSurface::TileHeight * sizeof(QRgb);
     return frame->Client->Surface.ImageTiles() * TileBytes;
 }
 

@@ -7,8 +7,8 @@
 
 QRect TSurface::TileRect(int column, int row, const QSize& extent)
 {
-    const int x = column * TileSize, y = row * TileSize;
-    return QRect(x, y, std::min(TileSize, extent.width() - x), std::min(TileSize, extent.height() - y));
+    const int x = column * TileWidth, y = row * TileHeight;
+    return QRect(x, y, std::min(TileWidth, extent.width() - x), std::min(TileHeight, extent.height() - y));
 }
 
 QImage TSurface::MakeImage(const QSize& size, QRgb colour)
@@ -24,10 +24,10 @@ bool TSurface::TilesOf(const QRect& area, int& c0, int& r0, int& c1, int& r1) co
     const QRect inside = area & Rect();
     if (inside.isEmpty())
         return false;
-    c0 = inside.left() / TileSize;
-    r0 = inside.top() / TileSize;
-    c1 = inside.right() / TileSize;
-    r1 = inside.bottom() / TileSize;
+    c0 = inside.left() / TileWidth;
+    r0 = inside.top() / TileHeight;
+    c1 = inside.right() / TileWidth;
+    r1 = inside.bottom() / TileHeight;
     return true;
 }
 
@@ -72,8 +72,8 @@ void TSurface::Resize(const QSize& size, QRgb fill)
 
 QRgb TSurface::Pixel(int x, int y) const
 {
-    const TTile& tile = Tiles[size_t(y / TileSize) * size_t(Columns()) + size_t(x / TileSize)];
-    return tile.Image.isNull() ? tile.Colour : tile.Image.pixel(x % TileSize, y % TileSize);
+    const TTile& tile = Tiles[size_t(y / TileHeight) * size_t(Columns()) + size_t(x / TileWidth)];
+    return tile.Image.isNull() ? tile.Colour : tile.Image.pixel(x % TileWidth, y % TileHeight);
 }
 
 void TSurface::Draw(const QRect& area, const std::function<void(QImage&, QPoint)>& draw)

@@ -11,12 +11,14 @@
 
 class QPainter;
 
-/// The pixels of a client area, kept in square tiles. A tile that is one colour throughout holds
+/// The pixels of a client area, kept in tiles. A tile that is one colour throughout holds
 /// no image, so a plain fill costs nothing and a huge window costs memory only where something
 /// else was drawn. Every pixel reads back exactly as it was drawn.
 class TSurface {
 public:
-    static constexpr int TileSize = 256;
+    // Wide, flat tiles: a row of the grid's canvas goes into a few long copies, not many short
+    // ones, while a tile still holds no more pixels than a square of 256.
+    static constexpr int TileWidth = 1024, TileHeight = 64;
 
     QSize Size() const { return Extent; }
     QRect Rect() const { return QRect(QPoint(0, 0), Extent); }
@@ -42,8 +44,8 @@ private:
         QImage Image;      ///< null while the whole tile is Colour
         QRgb Colour = 0;
     };
-    int Columns() const { return (Extent.width() + TileSize - 1) / TileSize; }
-    int Rows() const { return (Extent.height() + TileSize - 1) / TileSize; }
+    int Columns() const { return (Extent.width() + TileWidth - 1) / TileWidth; }
+    int Rows() const { return (Extent.height() + TileHeight - 1) / TileHeight; }
     static QRect TileRect(int column, int row, const QSize& extent);
     /// The tiles the area touches, as columns and rows, first to last inclusive.
     bool TilesOf(const QRect& area, int& c0, int& r0, int& c1, int& r1) const;
