@@ -1,14 +1,13 @@
 // StepBench.cpp - the generation step on the largest torus beside a plain bit-parallel stepper, with the ratios of the two.
 #include "LifeGrid.h"
 #include "PlainLife.h"
+#include "RatioReporter.h"
 #include "ReferenceLife.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -167,46 +166,6 @@ void ReferenceStepMatureSoup(benchmark::State& state)
 }
 BENCHMARK(ReferenceStepMatureSoup)->Iterations(SoupGenerations);
 
-/// The console table, then each StepX's CPU time over its PlainX's (the median of the runs when
-/// repeated), and the step's time on a HighLife soup over its time on Conway's.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                Times[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\nCPU time ratios (median of the runs):\n");
-        for (const char* name : {"MatureSoup/Conway", "HalfFill", "LoneGlider", "MatureSoup/HighLife"})
-            PrintRatio(std::string("Step") + name, std::string("Plain") + name);
-        PrintRatio("StepMatureSoup/HighLife", "StepMatureSoup/Conway");
-    }
-
-private:
-    double Median(const std::string& name)
-    {
-        std::vector<double>& times = Times[name];
-        std::sort(times.begin(), times.end());
-        return times.empty() ? 0 : times[times.size() / 2];
-    }
-
-    void PrintRatio(const std::string& over, const std::string& under)
-    {
-        const double top = Median(over), bottom = Median(under);
-        if (top > 0 && bottom > 0)
-            std::printf("  %-23s / %-23s %6.2f\n", over.c_str(), under.c_str(), top / bottom);
-    }
-
-    std::map<std::string, std::vector<double>> Times;
-};
-
 }
 
 int main(int argc, char** argv)
@@ -214,7 +173,12 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    TRatioReporter reporter;
+    // Each step beside the plain stepper on the same pattern, and HighLife beside Conway's rule.
+    TRatioReporter reporter({{"StepMatureSoup/Conway", "PlainMatureSoup/Conway"},
+                             {"StepHalfFill", "PlainHalfFill"},
+                             {"StepLoneGlider", "PlainLoneGlider"},
+                             {"StepMatureSoup/HighLife", "PlainMatureSoup/HighLife"},
+                             {"StepMatureSoup/HighLife", "StepMatureSoup/Conway"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

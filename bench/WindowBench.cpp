@@ -3,15 +3,14 @@
 #include "LifeResources.h"
 #include "LifeWindow.h"
 #include "PlatformTesting.h"
+#include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -118,47 +117,6 @@ void BM_CanvasMemcpy(benchmark::State& state)
 }
 BENCHMARK(BM_CanvasMemcpy)->Unit(benchmark::kMicrosecond);
 
-/// The console table, then the tick's and the whole redraw's CPU time over the memcpy's (the
-/// median of the runs when repeated).
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        // Every run when they are all reported, else the median each repetition set reports.
-        for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if ((run.run_type == Run::RT_Iteration || median) && !run.error_occurred)
-                Times[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\nCPU time ratios (median of the runs):\n");
-        for (const char* name : {"BM_TimerTick", "BM_WholeRedraw"})
-            PrintRatio(name, "BM_CanvasMemcpy");
-    }
-
-private:
-    double Median(const std::string& name)
-    {
-        std::vector<double>& times = Times[name];
-        std::sort(times.begin(), times.end());
-        return times.empty() ? 0 : times[times.size() / 2];
-    }
-
-    void PrintRatio(const std::string& over, const std::string& under)
-    {
-        const double top = Median(over), bottom = Median(under);
-        if (top > 0 && bottom > 0)
-            std::printf("  %-15s / %-15s %6.2f\n", over.c_str(), under.c_str(), top / bottom);
-    }
-
-    std::map<std::string, std::vector<double>> Times;
-};
-
 /// Counts the drawings of a run by watching the status text, which every drawing rewrites with
 /// the generation reached; it looks at every pass of the event loop.
 class TDrawingCounter {
@@ -219,7 +177,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    TRatioReporter reporter;
+    // The tick and the whole redraw beside a memcpy of the canvas.
+    TRatioReporter reporter({{"BM_TimerTick", "BM_CanvasMemcpy"}, {"BM_WholeRedraw", "BM_CanvasMemcpy"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     // The window goes while the application that shows it still exists.
