@@ -1,5 +1,6 @@
 // DesktopFilesTest.cpp - files from the desktop: dropped on the window, Open Recent, and the
 // canvas saved as a PNG picture.
+#include "TempFolder.h"
 #include "WindowFixture.h"
 
 #include <cstdlib>
@@ -15,28 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const GliderRle = "x = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n";
-
-/// A fresh folder under the system's temporary folder, removed with everything in it.
-class TScratchFolder {
-public:
-    TScratchFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "mossbank-desktop-XXXXXX").string();
-        Path = mkdtemp(pattern.data()) ? pattern : "";
-    }
-    ~TScratchFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(Path, ignored);
-    }
-    std::string File(const std::string& name) const { return (fs::path(Path) / name).string(); }
-    std::string Write(const std::string& name, const std::string& text) const
-    {
-        std::ofstream(File(name), std::ios::binary) << text;
-        return File(name);
-    }
-    std::string Path;
-};
 
 using TCells = std::set<std::pair<int, int>>;
 
@@ -93,7 +72,7 @@ protected:
     static std::string Entry(int number, const std::string& path) { return "&" + std::to_string(number) + " " + path; }
     static size_t MessageCount() { return PlatformTesting::ShownMessages().size(); }
 
-    TScratchFolder Folder;
+    TTempFolder Folder{"mossbank-desktop"};
 };
 
 // A dropped pattern file reads, fits and centres exactly as Load reads the same file, and

@@ -1,6 +1,7 @@
 // FileCommandsTest.cpp - the File menu: Load, Save, Save As, Erase all and Center, with their dialogs and messages.
-#include "WindowFixture.h"
 #include "FileSizeLimit.h"
+#include "TempFolder.h"
+#include "WindowFixture.h"
 #include "../patterns/PipeFeeder.h"
 
 #include <cstdlib>
@@ -13,32 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* TruncatedText = "Pattern truncated--too large for screen.";
-
-/// A fresh folder under the system's temporary folder, removed with everything in it.
-class TTempFolder {
-public:
-    TTempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "mossbank-files-XXXXXX").string();
-        Path = mkdtemp(pattern.data()) ? pattern : "";
-    }
-    ~TTempFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(Path, ignored);
-    }
-    std::string File(const std::string& name) const { return (fs::path(Path) / name).string(); }
-    /// Names of the entries in the folder, sorted.
-    std::vector<std::string> Entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(Path))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    std::string Path;
-};
 
 void WriteText(const std::string& path, const std::string& text)
 {
@@ -107,7 +82,7 @@ protected:
         return cells;
     }
 
-    TTempFolder Folder;
+    TTempFolder Folder{"mossbank-files"};
 };
 
 // Load ---------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // LayoutTest.cpp - the main window's construction, its layout at each size, the startup pattern and the Cell Size commands.
 #include "EditingFixture.h"
+#include "TempFolder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,23 +20,6 @@ constexpr COLORREF NewbornRed = SpriteColors[1];
 
 /// Live cells as (x, y), 1-based.
 using TCells = std::set<std::pair<int, int>>;
-
-/// A fresh folder under the system's temporary folder, removed with everything in it.
-class TTempFolder {
-public:
-    TTempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "mossbank-layout-XXXXXX").string();
-        Path = mkdtemp(pattern.data()) ? pattern : "";
-    }
-    ~TTempFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(Path, ignored);
-    }
-    std::string File(const std::string& name) const { return (fs::path(Path) / name).string(); }
-    std::string Path;
-};
 
 void WriteText(const std::string& path, const std::string& text)
 {
@@ -174,7 +158,7 @@ protected:
         };
     }
 
-    TTempFolder Folder;
+    TTempFolder Folder{"mossbank-layout"};
 };
 
 using Construction = LayoutFixture;
