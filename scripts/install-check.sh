@@ -22,6 +22,7 @@ trap cleanup EXIT
 
 fail() {
   echo "install check: $*" >&2
+  [ -f "$work/xvfb.log" ] && xvfb_report "$work/xvfb.log"
   exit 1
 }
 
@@ -58,18 +59,11 @@ done
 "$prefix/bin/mossbank" --version | grep -q '^mossbank ' || fail "the installed program does not answer --version"
 
 echo "install check: the installed program on a virtual display"
-# Xvfb picks a free display number itself and writes it out, so two checks never share one.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(head -1 "$work/display")
+start_xvfb "$work/xvfb.log" || fail "Xvfb did not start"
 export QT_QPA_PLATFORM=xcb
 export XDG_CONFIG_HOME=$work/config
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-for _ in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb does not answer on $DISPLAY"
 
 mkdir -p "$work/elsewhere"
 (cd "$work/elsewhere" && exec "$prefix/bin/mossbank" "$prefix/share/mossbank/samples/glider-gun.rle") &

@@ -21,6 +21,7 @@ trap cleanup EXIT
 
 fail() {
   echo "shrink check: $*" >&2
+  [ -f "$work/xvfb.log" ] && xvfb_report "$work/xvfb.log"
   [ -f "$log" ] && tail -40 "$log" >&2
   exit 1
 }
@@ -28,15 +29,8 @@ fail() {
 # shellcheck source=scripts/x11-common.sh
 source scripts/x11-common.sh
 
-# A display number nobody uses: no lock file and no socket.
-number=90
-while [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; do number=$((number + 1)); done
-Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=:$number
+start_xvfb "$work/xvfb.log" || fail "Xvfb did not start"
 export QT_QPA_PLATFORM=xcb
-for _ in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb does not answer on $DISPLAY"
 
 (cd "$samples" && exec valgrind --log-file="$log" --num-callers=30 "$program") &
 app=$!
