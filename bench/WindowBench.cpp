@@ -91,7 +91,7 @@ void BM_StepOnly(benchmark::State& state)
 }
 BENCHMARK(BM_StepOnly)->Unit(benchmark::kMicrosecond);
 
-// A whole redraw, as every paint does.
+// A whole redraw, as every paint does: the canvas already shows the grid.
 void BM_WholeRedraw(benchmark::State& state)
 {
     TLifeWindow& window = SoupWindow();
@@ -102,6 +102,20 @@ void BM_WholeRedraw(benchmark::State& state)
     ReportGrid(state, window);
 }
 BENCHMARK(BM_WholeRedraw)->Unit(benchmark::kMicrosecond);
+
+// A whole redraw into a canvas that shows nothing known yet, as after a resize, another cell
+// size, colour or grid lines: every pixel of the canvas is painted.
+void BM_FreshRedraw(benchmark::State& state)
+{
+    TLifeWindow& window = SoupWindow();
+    for (auto _ : state) {
+        window.Shown.Cells.clear();
+        window.DirtyValid = 0;
+        window.Redraw();
+    }
+    ReportGrid(state, window);
+}
+BENCHMARK(BM_FreshRedraw)->Unit(benchmark::kMicrosecond);
 
 // What memory speed means here: one plain copy of as many 32-bit pixels as the canvas holds.
 void BM_CanvasMemcpy(benchmark::State& state)
@@ -177,8 +191,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    // The tick and the whole redraw beside a memcpy of the canvas.
-    TRatioReporter reporter({{"BM_TimerTick", "BM_CanvasMemcpy"}, {"BM_WholeRedraw", "BM_CanvasMemcpy"}});
+    // The tick and the whole redraws beside a memcpy of the canvas.
+    TRatioReporter reporter({{"BM_TimerTick", "BM_CanvasMemcpy"},
+                             {"BM_WholeRedraw", "BM_CanvasMemcpy"},
+                             {"BM_FreshRedraw", "BM_CanvasMemcpy"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     // The window goes while the application that shows it still exists.

@@ -344,6 +344,17 @@ public:
     TCanvasBitmap* BlankRow = nullptr;
     TCanvasBitmap* LinedRow = nullptr;
 
+    /// What the canvas shows: every cell's byte as it was when its square was last painted, laid
+    /// out as the grid's plane, with the colour, lines and grid size they were painted with. A
+    /// redraw then paints only the squares whose cells changed. Empty while the canvas is new.
+    struct TShownCells {
+        std::vector<uint8_t> Cells;
+        int16_t ColorIndex = 0, ShowGrid = 0, Width = 0, Height = 0;
+    };
+    TShownCells Shown;
+    /// A square painted by other means than a redraw: the next redraw paints it whatever the cell.
+    static constexpr uint8_t UnknownCell = 0xFF;
+
 private:
     void BindHandlers();
     TUndoState CurrentState() const;
@@ -374,9 +385,15 @@ private:
     /// Mirrors the selected block in place with the grid's flip, leaving it in the clipboard.
     void FlipSelection(void (TLifeGrid::*flip)(uint32_t, uint32_t));
     TCellSprite* SpriteFor(uint8_t cell) const;
-    /// Draws rows rows.top..rows.bottom, columns rows.left..rows.right, of the grid into the canvas
-    /// and the window, with the live cells that lie in cells.
-    void PaintRows(const TRect16& rows, const TRect16& cells);
+    /// Brings the canvas up to date with the grid in rows rows.top..rows.bottom, columns
+    /// rows.left..rows.right, and copies that part of it to the window.
+    void PaintRows(const TRect16& rows);
+    /// Whether the canvas shows the grid as it was, painted as it would be painted now.
+    bool CanvasKnown() const;
+    /// Paints the whole canvas afresh: every row empty, then the live cells.
+    void PaintWholeCanvas();
+    /// Paints the squares of the cells in rows whose bytes differ from what the canvas shows.
+    void PaintChangedCells(const TRect16& rows);
     /// The live cells of row y from column left to right, into the canvas.
     void PaintCells(int y, int left, int right);
     /// A canvas for the layout, and the empty rows that go with it.

@@ -3,6 +3,7 @@
 #include "LifeWindow.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -28,8 +29,7 @@ void TLifeWindow::Redraw()
 {
     TBusyHold hold(Busy);
     if (DirtyValid == 0) {
-        // Every row of the torus; the live cells all lie in the box.
-        PaintRows({1, 1, Grid.Width, Grid.Height}, {Grid.BoxLeft, Grid.BoxTop, Grid.BoxRight, Grid.BoxBottom});
+        PaintRows({1, 1, Grid.Width, Grid.Height});
     } else {
         int left = DirtyRect.left, top = DirtyRect.top, right = DirtyRect.right, bottom = DirtyRect.bottom;
         // A change next to one edge of the torus can show at the opposite edge.
@@ -46,7 +46,7 @@ void TLifeWindow::Redraw()
         const TRect16 region = {int16_t(std::max(left, 1)), int16_t(std::max(top, 1)),
                                 int16_t(std::min<int>(right, Grid.Width)), int16_t(std::min<int>(bottom, Grid.Height))};
         if (region.left <= region.right && region.top <= region.bottom)
-            PaintRows(region, region);
+            PaintRows(region);
     }
     ShowOverlays();
     ShowStatusText();
@@ -60,55 +60,117 @@ TCellSprite* TLifeWindow::SpriteFor(uint8_t cell) const
     return Sprites[std::min(cell / 16, SpriteCount - 1)];
 }
 
-// Each row of cells starts as a copy of the empty row and then gets its live cells, so no pixel
-// of the canvas is written twice; below the last row comes the line that closes it. The window
-// gets the rows in one copy: copied a row at a time they cost more than they save.
-void TLifeWindow::PaintRows(const TRect16& rows, const TRect16& cells)
+// The canvas keeps the picture of the grid between redraws, so a redraw paints only the squares
+// of the cells that changed, and then the window gets the rows in one copy: painting every pixel
+// of the canvas again would cost more than that copy.
+void TLifeWindow::PaintRows(const TRect16& rows)
 {
+    if (CanvasKnown())
+        PaintChangedCells(rows);
+    else
+        PaintWholeCanvas();
     const int p = CellPitch;
-    const int u = (rows.left - 1) * p, width = (rows.right - rows.left + 1) * p + 1;
-    HDC canvas = Canvas->MemDC;
-    HDC empty = (ShowGrid == 1 ? LinedRow : BlankRow)->MemDC;
+    const int u = (rows.left - 1) * p, v = (rows.top - 1) * p;
     TempDC = GetDC(HWindow);
-    for (int y = rows.top; y <= rows.bottom + 1; ++y) {
-        const int v = (y - 1) * p, height = y <= rows.bottom ? p : 1;
-        BitBlt(canvas, u, v, width, height, empty, u, 0, SRCCOPY);
-        if (y >= cells.top && y <= cells.bottom && Grid.RowCount[y] != 0)
-            PaintCells(y, cells.left, cells.right);
-    }
-    const int v = (rows.top - 1) * p;
-    BitBlt(TempDC, OriginX + u, OriginY + v, width, (rows.bottom - rows.top + 1) * p + 1, canvas, u, v, SRCCOPY);
+    BitBlt(TempDC, OriginX + u, OriginY + v, (rows.right - rows.left + 1) * p + 1,
+           (rows.bottom - rows.top + 1) * p + 1, Canvas->MemDC, u, v, SRCCOPY);
     ReleaseDC(HWindow, TempDC);
     TempDC = nullptr;
 }
 
+bool TLifeWindow::CanvasKnown() const
+{
+    return !Shown.Cells.empty() && Shown.ColorIndex == ColorIndex && Shown.ShowGrid == ShowGrid &&
+           Shown.Width == Grid.Width && Shown.Height == Grid.Height;
+}
+
+// Each row of cells starts as a copy of the empty row and then gets its live cells, so no pixel
+// of the canvas is written twice; below the last row comes the line that closes it. Copying the
+// rows to the window a band at a time, while still in the cache, measured no faster than one copy.
+void TLifeWindow::PaintWholeCanvas()
+{
+    const int p = CellPitch, width = Grid.Width * p + 1;
+    HDC canvas = Canvas->MemDC;
+    HDC empty = (ShowGrid == 1 ? LinedRow : BlankRow)->MemDC;
+    for (int y = 1; y <= Grid.Height + 1; ++y) {
+        BitBlt(canvas, 0, (y - 1) * p, width, y <= Grid.Height ? p : 1, empty, 0, 0, SRCCOPY);
+        // The live cells all lie in the box.
+        if (y >= Grid.BoxTop && y <= Grid.BoxBottom && Grid.RowCount[y] != 0)
+            PaintCells(y, Grid.BoxLeft, Grid.BoxRight);
+    }
+    Shown.Cells.assign(Grid.Cells, Grid.Cells + PlaneBytes);
+    Shown.ColorIndex = ColorIndex;
+    Shown.ShowGrid = ShowGrid;
+    Shown.Width = Grid.Width;
+    Shown.Height = Grid.Height;
+}
+
 namespace {
 
-/// Whether the eight cells from there on are all dead.
-bool EightDead(const uint8_t* cells)
+constexpr uint64_t EachByte = 0x0101010101010101u;
+
+/// The eight bytes from there on as one word.
+uint64_t EightAt(const uint8_t* bytes)
 {
     uint64_t eight;
-    std::memcpy(&eight, cells, sizeof eight);
-    return eight == 0;
+    std::memcpy(&eight, bytes, sizeof eight);
+    return eight;
+}
+
+/// The word with the top bit of each byte that is not zero set, and every other bit clear.
+uint64_t NonZeroBytes(uint64_t eight)
+{
+    // A byte's low seven bits, plus 0x7F, carry into its top bit unless they are all zero; the
+    // sum never carries into the next byte.
+    return (((eight & (0x7F * EachByte)) + 0x7F * EachByte) | eight) & (0x80 * EachByte);
 }
 
 } // namespace
+
+void TLifeWindow::PaintChangedCells(const TRect16& rows)
+{
+    const int p = CellPitch;
+    HDC canvas = Canvas->MemDC;
+    const auto paint = [&](const uint8_t* now, uint8_t* shown, int x, int y) {
+        // A cell one step older may keep its colour.
+        if (shown[x] == UnknownCell || SpriteFor(shown[x]) != SpriteFor(now[x]))
+            SpriteFor(now[x])->DrawSquare(canvas, (x - 1) * p + 1, (y - 1) * p + 1, p - 1);
+        shown[x] = now[x];
+    };
+    for (int y = rows.top; y <= rows.bottom; ++y) {
+        const uint8_t* now = Grid.Cells + CellIndex(0, y);
+        uint8_t* shown = Shown.Cells.data() + CellIndex(0, y);
+        int x = rows.left;
+        // Most cells are as they were: they are compared eight at a time, and only the ones
+        // that differ are visited.
+        for (; rows.right - x >= 7; x += 8)
+            for (uint64_t changed = NonZeroBytes(EightAt(now + x) ^ EightAt(shown + x)); changed != 0;
+                 changed &= changed - 1)
+                paint(now, shown, x + std::countr_zero(changed) / 8, y);
+        for (; x <= rows.right; ++x)
+            if (now[x] != shown[x])
+                paint(now, shown, x, y);
+    }
+}
 
 void TLifeWindow::PaintCells(int y, int left, int right)
 {
     const int p = CellPitch;
     HDC canvas = Canvas->MemDC;
     const uint8_t* row = Grid.Cells + CellIndex(0, y);
-    for (int x = left; x <= right; ++x) {
-        // Most of a row is dead space: it is passed over eight cells at a time.
-        if (right - x >= 7 && EightDead(row + x)) {
-            x += 7;
-            continue;
+    const int top = (y - 1) * p + 1;
+    int x = left;
+    // Most of a row is dead space: it is read eight cells at a time, and only the live cells
+    // among them are visited.
+    for (; right - x >= 7; x += 8) {
+        for (uint64_t live = NonZeroBytes(EightAt(row + x)); live != 0; live &= live - 1) {
+            const int k = x + std::countr_zero(live) / 8;
+            SpriteFor(row[k])->DrawSquare(canvas, (k - 1) * p + 1, top, p - 1);
         }
-        const uint8_t cell = row[x];
-        if (cell != 0)
-            SpriteFor(cell)->DrawSquare(canvas, (x - 1) * p + 1, (y - 1) * p + 1, p - 1);
     }
+    for (; x <= right; ++x)
+        if (row[x] != 0)
+            SpriteFor(row[x])->DrawSquare(canvas, (x - 1) * p + 1, top, p - 1);
 }
 
 void TLifeWindow::DrawSelection(int16_t show, int16_t left, int16_t top, int16_t right, int16_t bottom)

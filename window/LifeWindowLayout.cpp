@@ -84,6 +84,7 @@ void TLifeWindow::WMSize(TMessage& msg)
 
 void TLifeWindow::ReplaceCanvas()
 {
+    Shown.Cells.clear();
     delete Canvas;
     delete BlankRow;
     delete LinedRow;

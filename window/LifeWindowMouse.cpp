@@ -227,6 +227,8 @@ void TLifeWindow::PaintMouseCell(int16_t col, int16_t row, TCellSprite* sprite)
     ReleaseDC(HWindow, TempDC);
     TempDC = nullptr;
     sprite->DrawSquare(Canvas->MemDC, col * pitch + 1, row * pitch + 1, pitch - 1);
+    if (!Shown.Cells.empty())
+        Shown.Cells[size_t(CellIndex(col + 1, row + 1))] = UnknownCell;
 }
 
 void TLifeWindow::ShowMouseEdit(int16_t col, int16_t row)

@@ -25,21 +25,6 @@ std::unordered_set<TDcObject*>& Contexts()
     return contexts;
 }
 
-// A frame of the grid checks the same few contexts thousands of times (a copy per cell, from one
-// of the sprites), so contexts found live are remembered, each in a slot chosen by its
-// address; freeing any context forgets them all.
-std::array<TDcObject*, 64>& RecentContexts()
-{
-    static std::array<TDcObject*, 64> recent{};
-    return recent;
-}
-
-TDcObject*& RecentSlot(TDcObject* dc)
-{
-    auto& recent = RecentContexts();
-    return recent[(reinterpret_cast<uintptr_t>(dc) / alignof(std::max_align_t)) % recent.size()];
-}
-
 std::unordered_set<TWindowObject*>& Windows()
 {
     static std::unordered_set<TWindowObject*> windows;
@@ -152,10 +137,8 @@ TGdiObject* LiveObject(HGDIOBJ object)
     return nullptr;
 }
 
-TDcObject* LiveDc(HDC dc)
+TDcObject* LiveDcLookUp(HDC dc)
 {
-    if (!dc || RecentSlot(dc) == dc)
-        return dc;
     if (!Contexts().count(dc))
         return nullptr;
     RecentSlot(dc) = dc;
@@ -225,29 +208,11 @@ void FreeDc(TDcObject* dc)
 {
     if (!Contexts().erase(dc))
         return;
-    RecentContexts().fill(nullptr);
+    RecentDcs.fill(nullptr);
     if (dc->Kind == TDcKind::Window && !dc->Drawn.isEmpty())
         if (TFrameworkWindow* frame = LiveFrame(dc->Window); frame && frame->Client)
             frame->Client->update(dc->Drawn);
     delete dc;
-}
-
-TGdiObject* TargetBitmap(TDcObject* dc)
-{
-    // A selected bitmap is never a freed one (deleting it selects the default back), so it needs
-    // no look-up in the registry.
-    TGdiObject* bitmap = dc->Kind == TDcKind::Memory ? dc->Bitmap : nullptr;
-    if (!bitmap || bitmap->Stock || !bitmap->Bits)
-        return nullptr;
-    return bitmap;
-}
-
-TGdiObject* ReadyBitmap(TDcObject* dc)
-{
-    TGdiObject* bitmap = TargetBitmap(dc);
-    if (bitmap && !bitmap->Pending.Runs.empty())
-        WritePendingLines(*bitmap);
-    return bitmap;
 }
 
 QImage* Target(TDcObject* dc)

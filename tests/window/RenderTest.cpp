@@ -1,8 +1,10 @@
 // RenderTest.cpp - what the window draws: cell squares, grid lines, selection outline, marker, status frame and text.
 #include "EditingFixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -377,6 +379,113 @@ TEST_F(Render, StatusTextShowsPopulationAndGeneration)
         }
         window.Redraw();
         EXPECT_EQ(Status(), test.Text);
+    }
+}
+
+// A redraw paints only what changed since the canvas was last painted; whatever happened in
+// between, the window must show what a canvas painted afresh from the grid shows.
+class IncrementalRender : public Render {
+protected:
+    /// The canvas as the window shows it after a whole redraw, and after a whole redraw into a
+    /// canvas that knows nothing of what it showed before.
+    std::pair<std::vector<COLORREF>, std::vector<COLORREF>> RedrawnAndFresh()
+    {
+        Window->Redraw();
+        std::vector<COLORREF> redrawn = CanvasPixels();
+        Window->Shown.Cells.clear();
+        Window->Redraw();
+        return {std::move(redrawn), CanvasPixels()};
+    }
+};
+
+TEST_F(IncrementalRender, EveryChangeBetweenRedrawsShowsAsAFreshPaintShowsIt)
+{
+    // The mouse's cases end where they began: the grid alone undoes what the mouse painted.
+    const struct { const char* Name; bool Shows; std::function<void(TLifeWindow&)> Change; } Cases[] = {
+        {"a cell the mouse drew, then cleared on the grid alone", false,
+         [this](TLifeWindow& w) {
+             Press(Left, 9, 5);
+             Release(Left, 9, 5);
+             w.Grid.ClearCell(10, 6);
+         }},
+        {"a cell the mouse erased, then set on the grid alone", false,
+         [this](TLifeWindow& w) {
+             Press(Left, 4, 4);
+             Release(Left, 4, 4);
+             w.Grid.SetCell(5, 5);
+         }},
+        {"a cell the mouse drew, then made seven generations old on the grid alone", true,
+         [this](TLifeWindow& w) {
+             Press(Left, 9, 5);
+             Release(Left, 9, 5);
+             w.Grid.Cells[CellIndex(10, 6)] = 0x10 * 7;
+         }},
+        {"a new canvas for a window a little larger, with as many cells as before", true,
+         [this](TLifeWindow& w) {
+             // Lines that a canvas only has once it is painted; the pattern moves to the middle.
+             Command(CM_SHOWGRID);
+             PlatformTesting::ResizeClient(Wnd(), w.ClientWidth + 3, w.ClientHeight + 2);
+             PlatformTesting::WaitFor([&] { return w.ClientWidth == 403; });
+             ASSERT_EQ(w.Grid.Width, 49);
+             ASSERT_EQ(w.Grid.Height, 33);
+         }},
+        {"cells one step older, some of them now another colour", true,
+         [](TLifeWindow& w) { w.Grid.Step(); }},
+        {"cells dead outside the box that is left", true,
+         [](TLifeWindow& w) {
+             w.Grid.ClearCell(5, 5);
+             w.Grid.ClearCell(30, 20);
+         }},
+        {"another colour for every live cell", true, [this](TLifeWindow&) { Command(CM_COLOR_RED + 2); }},
+        {"grid lines turned on", true, [this](TLifeWindow&) { Command(CM_SHOWGRID); }},
+        {"another cell size", true, [this](TLifeWindow&) { Command(CM_CELLSIZE3 + 2); }},
+    };
+    for (const auto& test : Cases) {
+        SCOPED_TRACE(test.Name);
+        TLifeWindow& window = Show();
+        window.Grid.SetCell(5, 5);
+        for (int16_t x = 20; x <= 22; ++x)
+            window.Grid.SetCell(x, 12);
+        window.Grid.SetCell(30, 20);
+        window.Grid.Cells[CellIndex(30, 20)] = 0x10 * 7;
+        window.Redraw();
+        const std::vector<COLORREF> before = CanvasPixels();
+
+        test.Change(window);
+        const auto [redrawn, fresh] = RedrawnAndFresh();
+        EXPECT_EQ(fresh != before, test.Shows);
+        EXPECT_EQ(redrawn, fresh);
+    }
+}
+
+TEST_F(IncrementalRender, RandomEditsStepsAndLimitedRedrawsShowAsAFreshPaint)
+{
+    TLifeWindow& window = Show();
+    TLifeGrid& grid = window.Grid;
+    std::mt19937 random(7);
+    const auto below = [&](int n) { return int(random() % unsigned(n)); };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const int16_t x = int16_t(1 + below(grid.Width)), y = int16_t(1 + below(grid.Height));
+        switch (below(6)) {
+        case 0: grid.SetCell(x, y); grid.Cells[CellIndex(x, y)] = uint8_t(0x10 * (1 + below(7))); break;
+        case 1: grid.ClearCell(x, y); break;
+        case 2: grid.Step(); break;
+        case 3: Press(Left, x - 1, y - 1); Release(Left, x - 1, y - 1); break;
+        case 4: Command(below(2) == 0 ? CM_SHOWGRID : CM_COLOR_RED + below(8)); break;
+        default: {
+            // What a tick draws: the region of the change only.
+            window.DirtyRect = {x, y, int16_t(std::min<int>(x + below(9), grid.Width)),
+                                int16_t(std::min<int>(y + below(9), grid.Height))};
+            window.DirtyValid = 1;
+            grid.SetCell(window.DirtyRect.right, window.DirtyRect.bottom);
+            window.Redraw();
+        }
+        }
+        if (round % 10 == 9) {
+            const auto [redrawn, fresh] = RedrawnAndFresh();
+            ASSERT_EQ(redrawn, fresh);
+        }
     }
 }
 

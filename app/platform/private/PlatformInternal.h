@@ -11,6 +11,8 @@
 #include <QRect>
 #include <QString>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -146,7 +148,23 @@ namespace Layer {
 
 // Handles the layer made and has not freed; anything else is answered with null.
 TGdiObject* LiveObject(HGDIOBJ object);
-TDcObject* LiveDc(HDC dc);
+/// A frame of the grid checks the same few contexts thousands of times (a copy per cell, from one
+/// of the sprites), so contexts found live are remembered, each in a slot chosen by its address;
+/// freeing any context forgets them all.
+inline std::array<TDcObject*, 64> RecentDcs{};
+inline TDcObject*& RecentSlot(TDcObject* dc)
+{
+    return RecentDcs[(reinterpret_cast<uintptr_t>(dc) / alignof(std::max_align_t)) % RecentDcs.size()];
+}
+/// Looks a context up in the registry, and remembers it when it is live.
+TDcObject* LiveDcLookUp(HDC dc);
+/// The context, or null when it is not a live one.
+inline TDcObject* LiveDc(HDC dc)
+{
+    if (!dc || RecentSlot(dc) == dc)
+        return dc;
+    return LiveDcLookUp(dc);
+}
 TWindowObject* LiveWindow(HWND wnd);
 TFrameworkWindow* LiveFrame(HWND wnd);
 void AddWindow(TWindowObject* wnd);
@@ -160,14 +178,28 @@ HDC MakeDc(TDcKind kind, HWND wnd);
 void FreeDc(TDcObject* dc);
 /// The bitmap object a memory context draws into, or null when it has none to draw into; its
 /// image may not show the pending lines yet.
-TGdiObject* TargetBitmap(TDcObject* dc);
+inline TGdiObject* TargetBitmap(TDcObject* dc)
+{
+    // A selected bitmap is never a freed one (deleting it selects the default back), so it needs
+    // no look-up in the registry.
+    TGdiObject* bitmap = dc->Kind == TDcKind::Memory ? dc->Bitmap : nullptr;
+    if (!bitmap || bitmap->Stock || !bitmap->Bits)
+        return nullptr;
+    return bitmap;
+}
 /// The image of the bitmap a memory context draws into, with every pending line written, or null
 /// when it has none to draw into.
 QImage* Target(TDcObject* dc);
-/// The bitmap object a memory context draws into with every pending line written, or null.
-TGdiObject* ReadyBitmap(TDcObject* dc);
 /// Writes a bitmap's pending lines into its image.
 void WritePendingLines(TGdiObject& bitmap);
+/// The bitmap object a memory context draws into with every pending line written, or null.
+inline TGdiObject* ReadyBitmap(TDcObject* dc)
+{
+    TGdiObject* bitmap = TargetBitmap(dc);
+    if (bitmap && !bitmap->Pending.Runs.empty())
+        WritePendingLines(*bitmap);
+    return bitmap;
+}
 /// Gives a bitmap its image, and Bits, Stride, Width and Height from it.
 void SetImage(TGdiObject& bitmap, QImage image);
 /// The surface a window context draws into, or null.
