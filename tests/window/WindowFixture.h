@@ -23,6 +23,9 @@ protected:
         PlatformTesting::ClearAnswers();
         PlatformTesting::ClearShown();
         PlatformTesting::SetTextMetrics(16, 8);
+        // The desktop's clipboard outlives every window: what an earlier test copied there would
+        // be pasted by the next one.
+        SetClipboardText("");
     }
 
     void TearDown() override
