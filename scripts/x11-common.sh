@@ -1,16 +1,34 @@
 # Shell helpers shared by the checks that drive the program on a virtual X display. Sourced.
 
-# The size of the virtual screen; odd enough that a display of that size is ours and no other.
+# The size of the virtual screen, unusual enough that a server answering with it is one of these
+# checks' own.
 xvfb_geometry="1040 780"
 
+# Whether display $1's abstract socket, if there is one, is the server $xvfb's own. Clients try
+# that socket first, and its name is shared by every container in the same network namespace,
+# while lock files are not: another server there would get our clients.
+abstract_socket_ours() {
+  local inodes inode fd
+  [ -r /proc/net/unix ] || return 0
+  inodes=$(awk -v name="@/tmp/.X11-unix/X$1" '$8 == name { print $7 }' /proc/net/unix)
+  [ -n "$inodes" ] || return 0
+  for inode in $inodes; do
+    for fd in "/proc/$xvfb/fd/"*; do
+      [ "$(readlink "$fd" 2>/dev/null)" = "socket:[$inode]" ] && return 0
+    done
+  done
+  return 1
+}
+
 # Starts Xvfb on a display nobody uses and waits until it answers; sets DISPLAY and xvfb (its
-# pid). A display counts as used while it has a lock file, a socket file or an abstract socket:
-# clients try the abstract socket first, so another server's would take our clients away. No
-# reset when the last client leaves, so a client that connects just then finds a server. The
-# server's messages go to the file $1.
+# pid). A display counts as used while it has a lock file, a socket file or an abstract socket;
+# the search starts at a random number, so checks running side by side rarely meet, and a server
+# that does not get the abstract socket to itself is given up for the next number. No reset when
+# the last client leaves, so a client that connects just then finds a server. The server's
+# messages go to the file $1.
 start_xvfb() {
-  local log=$1 number=90 tries
-  for tries in 1 2 3 4 5; do
+  local log=$1 number=$((100 + RANDOM % 800)) tries
+  for tries in 1 2 3 4 5 6 7 8; do
     while [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] ||
           grep -q "@/tmp/.X11-unix/X$number\$" /proc/net/unix 2>/dev/null; do
       number=$((number + 1))
@@ -19,11 +37,14 @@ start_xvfb() {
     xvfb=$!
     export DISPLAY=:$number
     for _ in $(seq 1 100); do
-      [ "$(xdotool getdisplaygeometry 2>/dev/null)" = "$xvfb_geometry" ] && return 0
+      if [ "$(xdotool getdisplaygeometry 2>/dev/null)" = "$xvfb_geometry" ]; then
+        abstract_socket_ours "$number" && return 0
+        break
+      fi
       kill -0 "$xvfb" 2>/dev/null || break
       sleep 0.1
     done
-    # Taken in the meantime, or too slow: try the next one.
+    # Taken in the meantime, too slow, or sharing its name with another server: try the next.
     kill "$xvfb" 2>/dev/null || true
     wait "$xvfb" 2>/dev/null || true
     xvfb=""
