@@ -8,7 +8,6 @@
 set -euo pipefail
 build=$(realpath "$1")
 cd "$(dirname "$0")/.."
-source_dir=$PWD
 work=$(mktemp -d)
 prefix=$work/prefix
 xvfb=""

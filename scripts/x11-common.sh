@@ -1,4 +1,5 @@
 # Shell helpers shared by the checks that drive the program on a virtual X display. Sourced.
+# shellcheck shell=bash
 
 # The size of the virtual screen, unusual enough that a server answering with it is one of these
 # checks' own.
@@ -27,8 +28,8 @@ abstract_socket_ours() {
 # the last client leaves, so a client that connects just then finds a server. The server's
 # messages go to the file $1.
 start_xvfb() {
-  local log=$1 number=$((100 + RANDOM % 800)) tries
-  for tries in 1 2 3 4 5 6 7 8; do
+  local log=$1 number=$((100 + RANDOM % 800))
+  for _ in 1 2 3 4 5 6 7 8; do
     while [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] ||
           grep -q "@/tmp/.X11-unix/X$number\$" /proc/net/unix 2>/dev/null; do
       number=$((number + 1))
