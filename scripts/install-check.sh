@@ -8,25 +8,16 @@
 set -euo pipefail
 build=$(realpath "$1")
 cd "$(dirname "$0")/.."
-work=$(mktemp -d)
+# shellcheck source=scripts/x11-common.sh
+source scripts/x11-common.sh
+begin_check
 prefix=$work/prefix
-xvfb=""
-app=""
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 fail() {
   echo "install check: $*" >&2
   [ -f "$work/xvfb.log" ] && xvfb_report "$work/xvfb.log"
   exit 1
 }
-
-# shellcheck source=scripts/x11-common.sh
-source scripts/x11-common.sh
 
 echo "install check: desktop entry and file types"
 desktop-file-validate app/desktop/mossbank.desktop || fail "the desktop entry is not valid"

@@ -8,16 +8,10 @@ set -euo pipefail
 program=$(realpath "$1")
 cd "$(dirname "$0")/.."
 samples=$PWD/samples
-work=$(mktemp -d)
+# shellcheck source=scripts/x11-common.sh
+source scripts/x11-common.sh
+begin_check
 log=$work/valgrind.log
-xvfb=""
-app=""
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 fail() {
   echo "shrink check: $*" >&2
@@ -25,9 +19,6 @@ fail() {
   [ -f "$log" ] && tail -40 "$log" >&2
   exit 1
 }
-
-# shellcheck source=scripts/x11-common.sh
-source scripts/x11-common.sh
 
 start_xvfb "$work/xvfb.log" || fail "Xvfb did not start"
 export QT_QPA_PLATFORM=xcb

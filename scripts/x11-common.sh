@@ -1,6 +1,20 @@
 # Shell helpers shared by the checks that drive the program on a virtual X display. Sourced.
 # shellcheck shell=bash
 
+# Every check's frame: a temporary folder ($work), and the server and program it starts ($xvfb,
+# $app), ended with the folder removed however the check ends.
+begin_check() {
+  work=$(mktemp -d)
+  xvfb=""
+  app=""
+  trap end_check EXIT
+}
+end_check() {
+  if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
+  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+
 # The size of the virtual screen, unusual enough that a server answering with it is one of these
 # checks' own.
 xvfb_geometry="1040 780"

@@ -237,8 +237,7 @@ bool Inside(const TPixels& image, int64_t x, int64_t y, int64_t width, int64_t h
 QRect CopyRows(const TPixels& target, const TPixels& origin, int64_t dx, int64_t dy, int64_t sx, int64_t sy,
                int64_t w, int64_t h)
 {
-    const bool within = target.Bits == origin.Bits, upwards = within && dy > sy;
-    if (!within) {
+    if (target.Bits != origin.Bits) {
         // Between two images, as for a cell's square, the rows go top to bottom a stride apart.
         const uchar* src = origin.Bits + sy * origin.Stride + sx * int64_t(sizeof(QRgb));
         uchar* dst = target.Bits + dy * target.Stride + dx * int64_t(sizeof(QRgb));
@@ -246,14 +245,12 @@ QRect CopyRows(const TPixels& target, const TPixels& origin, int64_t dx, int64_t
             CopyPixels(reinterpret_cast<QRgb*>(dst), reinterpret_cast<const QRgb*>(src), w);
         return QRect(int(dx), int(dy), int(w), int(h));
     }
+    const bool bottomFirst = dy > sy;
     for (int64_t i = 0; i < h; ++i) {
-        const int64_t row = upwards ? h - 1 - i : i;
+        const int64_t row = bottomFirst ? h - 1 - i : i;
         const QRgb* src = PixelAt(static_cast<const uchar*>(origin.Bits), origin.Stride, sx, sy + row);
         QRgb* dst = PixelAt(target.Bits, target.Stride, dx, dy + row);
-        if (within)
-            std::memmove(dst, src, size_t(w) * sizeof(QRgb));
-        else
-            CopyPixels(dst, src, w);
+        std::memmove(dst, src, size_t(w) * sizeof(QRgb));
     }
     return QRect(int(dx), int(dy), int(w), int(h));
 }

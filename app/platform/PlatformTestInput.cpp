@@ -10,6 +10,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <chrono>
+
 namespace PlatformTesting {
 
 namespace {
@@ -196,6 +198,24 @@ void ModalKeyPress(WPARAM virtualKey)
     if (!modal || !Layer::QtKey(virtualKey))
         return;
     QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key(Layer::QtKey(virtualKey)));
+}
+
+namespace {
+
+void PressWhenModalOpen(WPARAM virtualKey, std::chrono::steady_clock::time_point deadline)
+{
+    if (ModalOpen())
+        ModalKeyPress(virtualKey);
+    else if (std::chrono::steady_clock::now() < deadline)
+        RunLater([=] { PressWhenModalOpen(virtualKey, deadline); }, 5);
+}
+
+} // namespace
+
+void ModalKeyPressWhenOpen(WPARAM virtualKey, int withinMilliseconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(withinMilliseconds);
+    RunLater([=] { PressWhenModalOpen(virtualKey, deadline); });
 }
 
 void TriggerMenuCommand(HWND wnd, int id)

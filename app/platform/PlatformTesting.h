@@ -136,6 +136,9 @@ void KeyPressWith(HWND wnd, WPARAM virtualKey, WPARAM modifiers);
 void ClickButton(HWND button);
 /// A key pressed in the open modal dialog or message box, at its focused control.
 void ModalKeyPress(WPARAM virtualKey);
+/// The key pressed in the next modal window as soon as it is open, looked for from the event loop
+/// every few milliseconds; given up when none opens within that long.
+void ModalKeyPressWhenOpen(WPARAM virtualKey, int withinMilliseconds = 5000);
 void TriggerMenuCommand(HWND wnd, int id);   ///< as a click on the item; a greyed item does nothing
 /// Drags the items (file paths, or addresses with a scheme such as "https://") over the window's
 /// client area and drops them at (x, y), through Qt's drag-enter, drag-move and drop events.

@@ -12,9 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -257,15 +255,7 @@ TEST_F(ShellTest, ReturnChoosesOkAndEscapeCancelInTheAboutBoxAndTheOverwriteQues
         SCOPED_TRACE(test.Name);
         PlatformTesting::ClearShown();
         PlatformTesting::AnswerNextDialog(99, 5000);   // only if the key went astray
-        // Pressed once the box is open; given up when the test has moved on.
-        auto press = std::make_shared<std::function<void()>>();
-        *press = [again = std::weak_ptr(press), key = test.Key] {
-            if (PlatformTesting::ModalOpen())
-                PlatformTesting::ModalKeyPress(key);
-            else if (auto next = again.lock())
-                PlatformTesting::RunLater(*next, 5);
-        };
-        PlatformTesting::RunLater(*press);
+        PlatformTesting::ModalKeyPressWhenOpen(test.Key);
         if (std::string(test.Dialog) == "ABOUT")
             PlatformTesting::TriggerMenuCommand(window.HWindow, CM_ABOUT);
         else

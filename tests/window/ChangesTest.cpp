@@ -6,7 +6,6 @@
 #include <fstream>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <sstream>
 
 #include <unistd.h>
@@ -244,14 +243,7 @@ TEST_F(Changes, TheQuestionRunsInItsOwnLoopAndTakesKeys)
         SCOPED_TRACE(test.Name);
         PlatformTesting::ClearShown();
         PlatformTesting::AnswerNextMessageBox(99, 5000);   // only if the key went astray
-        auto press = std::make_shared<std::function<void()>>();
-        *press = [again = std::weak_ptr(press), key = test.Key] {
-            if (PlatformTesting::ModalOpen())
-                PlatformTesting::ModalKeyPress(key);
-            else if (auto next = again.lock())
-                PlatformTesting::RunLater(*next, 5);
-        };
-        PlatformTesting::RunLater(*press);
+        PlatformTesting::ModalKeyPressWhenOpen(test.Key);
         PlatformTesting::RequestClose(wnd);
         EXPECT_TRUE(PlatformTesting::WaitFor([] { return !PlatformTesting::ModalOpen(); }));
         EXPECT_EQ(PlatformTesting::WaitFor([&] { return !PlatformTesting::WindowExists(wnd); }, 500), test.Closes);
